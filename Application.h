@@ -1,0 +1,26 @@
+// The application callbacks the engine calls, and the loop that drives them
+// on a backend.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The most recently constructed application, or null.
+    static Application* getInstance();
+
+    virtual void initGLContextAttrs() {}
+    // Sets up the director and runs the first scene; false aborts the run.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// The engine's one log function. Quiet unless verbose logging is on; a sink
+// (tests, the desktop runner) sees every line either way.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+#if defined(__GNUC__)
+#define ENGINE_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))
+#else
+#define ENGINE_PRINTF_FORMAT(f, a)
+#endif
+
+// printf-style; a line feed is added.
+void log(const char* format, ...) ENGINE_PRINTF_FORMAT(1, 2);
+
+void setLogVerbose(bool verbose);
+bool isLogVerbose();
+
+using LogSink = std::function<void(const std::string& line)>;
+// Replaces the sink; returns the previous one. Thread-safe.
+LogSink setLogSink(LogSink sink);
+
+// Collects log lines while alive; for tests that expect a log line.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool contains(const std::string& fragment) const;
+    std::string text() const;
+    void clear();
+
+private:
+    LogSink m_previous;
+    struct Lines;
+    Lines* m_lines;
+};
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+#include "engine/input/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    auto* l = new EventListenerTouchOneByOne();
+    l->autorelease();
+    return l;
+}
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
+    auto* l = new EventListenerTouchAllAtOnce();
+    l->autorelease();
+    return l;
+}
+
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    auto* l = new EventListenerKeyboard();
+    l->autorelease();
+    return l;
+}
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) return;
+    if (listener->m_registered) {
+        log("EventDispatcher: listener already registered");
+        return;
+    }
+    listener->m_node = node;
+    listener->m_fixedPriority = 0;
+    listener->m_registered = true;
+    listener->m_paused = !node->isRunning();
+    listener->m_order = m_nextOrder++;
+    m_listeners.emplace_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    if (!listener) return;
+    if (fixedPriority == 0) {
+        log("EventDispatcher: fixed priority 0 is reserved for node-bound listeners; using 1");
+        fixedPriority = 1;
+    }
+    if (listener->m_registered) {
+        log("EventDispatcher: listener already registered");
+        return;
+    }
+    listener->m_node = nullptr;
+    listener->m_fixedPriority = fixedPriority;
+    listener->m_registered = true;
+    listener->m_paused = false;
+    listener->m_order = m_nextOrder++;
+    m_listeners.emplace_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener) return;
+    auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
+                           [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
+    if (it == m_listeners.end()) return;
+    listener->m_registered = false;
+    listener->m_node = nullptr;
+    m_listeners.erase(it);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    if (!node) return;
+    auto keep = m_listeners.begin();
+    std::vector<RefPtr<EventListener>> removed;
+    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
+        if ((*it)->m_node == node) {
+            (*it)->m_registered = false;
+            (*it)->m_node = nullptr;
+            removed.push_back(std::move(*it));
+        } else {
+            if (keep != it) *keep = std::move(*it);
+            ++keep;
+        }
+    }
+    m_listeners.erase(keep, m_listeners.end());
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    for (auto& l : m_listeners) {
+        l->m_registered = false;
+        l->m_node = nullptr;
+    }
+    m_listeners.clear();
+    m_touches.clear();
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node) {
+    for (auto& l : m_listeners)
+        if (l->m_node == node) l->m_paused = true;
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node) {
+    for (auto& l : m_listeners)
+        if (l->m_node == node) l->m_paused = false;
+}
+
+bool EventDispatcher::isDeliverable(const EventListener* l) const {
+    if (!l->m_registered || !l->m_enabled || l->m_paused) return false;
+    return !l->m_node || l->m_node->isRunning();
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners() const {
+    // drawing order of every node of the running scene, hidden ones too:
+    // whether a hidden node takes touches is the node's own business
+    std::unordered_map<const Node*, unsigned> drawIndex;
+    bool anyNodeBound = false;
+    for (const auto& l : m_listeners) anyNodeBound |= l->m_node != nullptr;
+    if (anyNodeBound) {
+        if (Scene* scene = Director::getInstance()->getRunningScene()) {
+            unsigned index = 0;
+            std::function<void(Node*)> walk = [&](Node* n) {
+                n->sortAllChildren();
+                const auto& children = n->getChildren();
+                size_t i = 0;
+                for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
+                drawIndex[n] = ++index;
+                for (; i < children.size(); ++i) walk(children[i]);
+            };
+            walk(scene);
+        }
+    }
+    auto key = [&](const EventListener* l) -> std::pair<int, long long> {
+        // band: -1 fixed negative, 0 node-bound, 1 fixed positive
+        if (l->m_node) {
+            auto it = drawIndex.find(l->m_node);
+            long long idx = it == drawIndex.end() ? 0 : it->second;
+            return {0, -idx};  // drawn last -> first
+        }
+        return {l->m_fixedPriority < 0 ? -1 : 1, l->m_fixedPriority};
+    };
+    std::vector<RefPtr<EventListener>> sorted(m_listeners.begin(), m_listeners.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+        auto ka = key(a.get()), kb = key(b.get());
+        if (ka != kb) return ka < kb;
+        return a->m_order < b->m_order;
+    });
+    // node-bound listeners whose node is not in the running scene get nothing
+    sorted.erase(std::remove_if(sorted.begin(), sorted.end(),
+                                [&](const RefPtr<EventListener>& l) {
+                                    return l->m_node && drawIndex.find(l->m_node) == drawIndex.end();
+                                }),
+                 sorted.end());
+    return sorted;
+}
+
+void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) { dispatchTouch(Phase::Began, id, location); }
+void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) { dispatchTouch(Phase::Moved, id, location); }
+void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) { dispatchTouch(Phase::Ended, id, location); }
+void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
+    dispatchTouch(Phase::Cancelled, id, location);
+}
+
+void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
+    RefPtr<Touch> touch;
+    if (phase == Phase::Began) {
+        if (m_touches.count(id)) dispatchTouch(Phase::Cancelled, id, location);  // a lost release
+        Touch* t = new Touch(id, location);
+        touch = t;
+        t->release();
+        m_touches[id] = touch;
+    } else {
+        auto it = m_touches.find(id);
+        if (it == m_touches.end()) return;
+        touch = it->second;
+        touch->moveTo(location);
+        if (phase == Phase::Ended || phase == Phase::Cancelled) m_touches.erase(it);
+    }
+    if (!m_enabled) {
+        // still forget claims so nothing waits for a release that never comes
+        for (auto& l : m_listeners) {
+            if (l->m_kind != EventListener::Kind::TouchOneByOne) continue;
+            auto* one = static_cast<EventListenerTouchOneByOne*>(l.get());
+            if (phase == Phase::Ended || phase == Phase::Cancelled)
+                one->m_claimed.erase(std::remove(one->m_claimed.begin(), one->m_claimed.end(), id), one->m_claimed.end());
+        }
+        return;
+    }
+
+    const auto listeners = sortedListeners();
+    bool swallowed = false;
+    for (const auto& l : listeners) {
+        if (l->m_kind != EventListener::Kind::TouchOneByOne) continue;
+        auto* one = static_cast<EventListenerTouchOneByOne*>(l.get());
+        if (phase == Phase::Began) {
+            if (!isDeliverable(one)) continue;
+            if (one->onTouchBegan && one->onTouchBegan(touch.get())) {
+                if (one->m_registered) one->m_claimed.push_back(id);
+                if (one->m_swallow) {
+                    swallowed = true;
+                    break;
+                }
+            }
+            continue;
+        }
+        auto claim = std::find(one->m_claimed.begin(), one->m_claimed.end(), id);
+        if (claim == one->m_claimed.end()) continue;
+        if (phase != Phase::Moved) one->m_claimed.erase(claim);
+        // a claimed touch reaches its owner even if the owner was paused since
+        if (!one->m_registered || !one->m_enabled) continue;
+        switch (phase) {
+            case Phase::Moved: if (one->onTouchMoved) one->onTouchMoved(touch.get()); break;
+            case Phase::Ended: if (one->onTouchEnded) one->onTouchEnded(touch.get()); break;
+            case Phase::Cancelled: if (one->onTouchCancelled) one->onTouchCancelled(touch.get()); break;
+            default: break;
+        }
+        if (one->m_swallow) {
+            swallowed = true;
+            break;
+        }
+    }
+    if (swallowed) return;
+
+    std::vector<Touch*> touches{touch.get()};
+    for (const auto& l : listeners) {
+        if (l->m_kind != EventListener::Kind::TouchAllAtOnce || !isDeliverable(l.get())) continue;
+        auto* all = static_cast<EventListenerTouchAllAtOnce*>(l.get());
+        switch (phase) {
+            case Phase::Began: if (all->onTouchesBegan) all->onTouchesBegan(touches); break;
+            case Phase::Moved: if (all->onTouchesMoved) all->onTouchesMoved(touches); break;
+            case Phase::Ended: if (all->onTouchesEnded) all->onTouchesEnded(touches); break;
+            case Phase::Cancelled: if (all->onTouchesCancelled) all->onTouchesCancelled(touches); break;
+        }
+    }
+}
+
+void EventDispatcher::cancelAllTouches() {
+    std::vector<std::pair<int, Vec2>> live;
+    for (auto& [id, t] : m_touches) live.emplace_back(id, t->getLocation());
+    for (auto& [id, loc] : live) dispatchTouch(Phase::Cancelled, id, loc);
+}
+
+void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+    if (!m_enabled) return;
+    std::vector<RefPtr<EventListener>> listeners(m_listeners.begin(), m_listeners.end());
+    for (const auto& l : listeners) {
+        if (l->m_kind != EventListener::Kind::Keyboard || !isDeliverable(l.get())) continue;
+        auto* k = static_cast<EventListenerKeyboard*>(l.get());
+        if (k->onKeyPressed) k->onKeyPressed(key);
+    }
+}
+
+void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+    if (!m_enabled) return;
+    std::vector<RefPtr<EventListener>> listeners(m_listeners.begin(), m_listeners.end());
+    for (const auto& l : listeners) {
+        if (l->m_kind != EventListener::Kind::Keyboard || !isDeliverable(l.get())) continue;
+        auto* k = static_cast<EventListenerKeyboard*>(l.get());
+        if (k->onKeyReleased) k->onKeyReleased(key);
+    }
+}
+
+}  // namespace engine

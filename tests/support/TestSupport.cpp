@@ -1,0 +1,46 @@
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+
+namespace testsupport {
+
+std::string makeTempDir(const std::string& prefix) {
+    std::string templ = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    char* made = ::mkdtemp(templ.data());
+    return made ? std::string(made) + "/" : std::string();
+}
+
+void removeTree(const std::string& path) {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
+
+void EngineTest::SetUp() {
+    engine::Director::destroyInstance();
+    engine::FileUtils::getInstance()->setAssetRoot(VORNPAW_TEST_ASSETS);
+    m_writable = makeTempDir();
+    engine::FileUtils::getInstance()->setWritablePath(m_writable);
+}
+
+void EngineTest::TearDown() {
+    engine::Director::destroyInstance();
+    engine::AutoreleasePool::getInstance().drain();
+    removeTree(m_writable);
+}
+
+void EngineTest::stepFrames(int n, float dt) {
+    for (int i = 0; i < n; ++i) director()->mainLoop(dt);
+}
+
+engine::Scene* EngineTest::runEmptyScene() {
+    engine::Scene* scene = engine::Scene::create();
+    director()->runWithScene(scene);
+    return scene;
+}
+
+}  // namespace testsupport
