@@ -3,7 +3,12 @@
 namespace engine {
 namespace {
 Application* g_application = nullptr;
+GLContextAttrs g_contextAttrs;
 }
+
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) { g_contextAttrs = attrs; }
+
+GLContextAttrs Application::getGLContextAttrs() { return g_contextAttrs; }
 
 Application::Application() { g_application = this; }
 

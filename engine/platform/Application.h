@@ -6,6 +6,11 @@
 
 namespace engine {
 
+// Bits per channel of the drawing surface the application asks for.
+struct GLContextAttrs {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
 class Application {
 public:
     Application();
@@ -17,6 +22,8 @@ public:
     static Application* getInstance();
 
     virtual void initGLContextAttrs() {}
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getGLContextAttrs();
     // Sets up the director and runs the first scene; false aborts the run.
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

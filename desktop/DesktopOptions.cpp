@@ -1,0 +1,89 @@
+#include "DesktopOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+bool parseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno || !end || *end) return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    uint64_t a = 0, b = 0;
+    if (x == std::string::npos || !parseUnsigned(text.substr(0, x), a) || !parseUnsigned(text.substr(x + 1), b))
+        return false;
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+}  // namespace
+
+DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
+    DesktopOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                o.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--verbose" || a == "-v") {
+            o.verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) break;
+            if (!parseUnsigned(v, o.frames)) o.error = "--frames needs a whole number";
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) break;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) break;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) break;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v)) break;
+            if (!parseUnsigned(v, s) || s > 0xffffffffull) {
+                o.error = "--seed needs a whole number below 2^32";
+            } else {
+                o.seed = uint32_t(s);
+                o.hasSeed = true;
+            }
+        } else if (a == "--window") {
+            if (!value(v)) break;
+            if (!parseSize(v, o.windowWidth, o.windowHeight)) o.error = "--window needs WIDTHxHEIGHT";
+        } else {
+            o.error = "unknown option " + a;
+        }
+        if (!o.error.empty()) break;
+    }
+    if (o.error.empty() && !o.screenshot.empty() && !o.headless) o.error = "--screenshot needs --headless";
+    if (o.headless && o.frames == 0) o.frames = 120;
+    return o;
+}
+
+std::string desktopUsage() {
+    return "usage: vornpaw [options]\n"
+           "  --headless            run without a window on the virtual clock\n"
+           "  --frames N            stop after N frames (headless default 120)\n"
+           "  --screenshot FILE     with --headless: write the last frame as PNG\n"
+           "  --data-dir DIR        where the save files live (also $VORNPAW_DATA_DIR)\n"
+           "  --assets DIR          the asset tree (also $VORNPAW_ASSETS)\n"
+           "  --seed N              seed of the game's random numbers\n"
+           "  --window WxH          window frame size in pixels (default 432x768)\n"
+           "  --verbose, -v         print the log\n";
+}

@@ -1,0 +1,24 @@
+// Command line of the desktop executable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DesktopOptions {
+    bool headless = false;
+    uint64_t frames = 0;  // 0: run until closed (headless: 120)
+    std::string screenshot;
+    std::string dataDir;
+    std::string assetsDir;
+    bool verbose = false;
+    bool help = false;
+    uint32_t seed = 0;
+    bool hasSeed = false;
+    int windowWidth = 0, windowHeight = 0;  // 0: the game's default frame
+    std::string error;  // set when the command line is not understood
+};
+
+// Parses argv (without the program name). Unknown options set `error`.
+DesktopOptions parseDesktopOptions(const std::vector<std::string>& args);
+std::string desktopUsage();

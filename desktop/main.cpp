@@ -1,0 +1,90 @@
+// The desktop entry point: the game in an SDL window, or headless on the
+// virtual clock with a screenshot of the last frame.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "DesktopOptions.h"
+#include "app/AppDelegate.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#if VORNPAW_HAS_SDL
+#include "engine/backends/sdl/SdlBackend.h"
+#endif
+
+namespace {
+
+void setUpFiles(const DesktopOptions& options) {
+    auto* files = engine::FileUtils::getInstance();
+    if (!options.assetsDir.empty()) {
+        files->setAssetRoot(options.assetsDir);
+    } else if (const char* env = std::getenv("VORNPAW_ASSETS"); !(env && *env)) {
+        // run from the build tree: the source tree's assets unless ./assets exists
+        if (!engine::FileUtils::getInstance()->isDirectoryExist("xml") &&
+            !engine::FileUtils::getInstance()->isDirectoryExist("res"))
+            files->setAssetRoot(VORNPAW_SOURCE_ASSETS);
+    }
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        if (const char* env = std::getenv("VORNPAW_DATA_DIR"); env && *env) dataDir = env;
+    }
+    if (!dataDir.empty()) files->setWritablePath(dataDir);
+}
+
+int runHeadless(const DesktopOptions& options) {
+    AppDelegate app;
+    engine::HeadlessBackend backend(720, 1280);
+    engine::RunOptions run;
+    run.maxFrames = options.frames;
+    run.fixedStep = 1.0 / 60.0;
+    int code = engine::runApplication(app, backend, run);
+    if (code == 0 && !options.screenshot.empty()) {
+        if (!backend.saveScreenshot(options.screenshot)) {
+            std::fprintf(stderr, "vornpaw: cannot write %s\n", options.screenshot.c_str());
+            code = 1;
+        }
+    }
+    return code;
+}
+
+int runWindow(const DesktopOptions& options) {
+#if VORNPAW_HAS_SDL
+    AppDelegate app;
+    engine::SdlBackend backend;
+    if (options.windowWidth > 0) backend.createView("My Game", options.windowWidth, options.windowHeight);
+    engine::RunOptions run;
+    run.maxFrames = options.frames;
+    return engine::runApplication(app, backend, run);
+#else
+    (void)options;
+    std::fprintf(stderr, "vornpaw: built without a window backend; use --headless\n");
+    return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const DesktopOptions options = parseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+        std::fputs(desktopUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "vornpaw: %s\n%s", options.error.c_str(), desktopUsage().c_str());
+        return 2;
+    }
+    engine::setLogVerbose(options.verbose);
+    setUpFiles(options);
+    if (options.hasSeed) {
+        engine::Director::getInstance()->setRandomSeed(options.seed);
+        std::srand(options.seed);
+        ::srand48(options.seed);
+    }
+    const int code = options.headless ? runHeadless(options) : runWindow(options);
+    engine::Director::destroyInstance();
+    return code;
+}

@@ -1,0 +1,52 @@
+#include "app/AppDelegate.h"
+
+#include "app/LoginScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "services/GameText.h"
+#include "services/StoreData.h"
+
+namespace {
+// desktop builds only: on the phone the view exists already
+constexpr int kFrameWidth = 432;
+constexpr int kFrameHeight = 768;
+constexpr float kDesignWidth = 720;
+constexpr float kDesignHeight = 1280;
+}  // namespace
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::initGLContextAttrs() {
+    engine::Application::setGLContextAttrs({8, 8, 8, 8, 24, 8});
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto* director = engine::Director::getInstance();
+    if (auto* backend = engine::Backend::getCurrent()) {
+        if (!backend->hasView() && !backend->createView("My Game", kFrameWidth, kFrameHeight)) return false;
+    }
+    engine::FileUtils::getInstance()->addSearchPath("csb");
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    director->setDisplayStats(false);
+
+    GameText::addSearchPath();
+    StoreData::getInstance()->init();
+
+    director->setAnimationInterval(1.0 / 60.0);
+    director->setDefaultProjection();
+    director->runWithScene(LoginScene::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+}

@@ -1,0 +1,25 @@
+// The press behaviour of hand-built buttons: shrink to 0.8 on touch, back to
+// 1.0 on release with the click sound, then the action. One button reacts at
+// a time across the whole game: while one is held, the others neither
+// animate nor fire.
+//
+// Constructing one attaches the behaviour to the button (it replaces the
+// button's touch callback); the behaviour lives as long as the button.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine::ui {
+class Button;
+}
+
+class ButtonListenerAction {
+public:
+    ButtonListenerAction(engine::ui::Button* button, std::function<void()> callback, const char* soundFile);
+
+    // True while some button is held (or playing its release).
+    static bool isAnyButtonHeld();
+    // Clears the hold (tests; a scene change drops touches anyway).
+    static void resetHold();
+};

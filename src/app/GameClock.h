@@ -1,0 +1,15 @@
+// The calendar clock of the meta-game (daily login, sign-in, stamina timer):
+// seconds since the Unix epoch. Tests set a fixed time. Battle logic never
+// reads it; the battle runs on the engine clock.
+#pragma once
+
+#include <cstdint>
+
+namespace GameClock {
+
+int64_t nowSeconds();
+// Freezes the clock at `seconds` (tests); a negative value returns to the
+// system clock.
+void setNowForTesting(int64_t seconds);
+
+}  // namespace GameClock

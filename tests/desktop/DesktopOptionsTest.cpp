@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "DesktopOptions.h"
+
+namespace {
+
+TEST(DesktopOptions, HeadlessRunWithScreenshotAndDataDir) {
+    auto o = parseDesktopOptions({"--headless", "--frames", "30", "--screenshot", "a.png", "--data-dir", "/tmp/x"});
+    EXPECT_TRUE(o.error.empty()) << o.error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 30u);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+}
+
+TEST(DesktopOptions, HeadlessDefaultsTo120Frames) {
+    EXPECT_EQ(parseDesktopOptions({"--headless"}).frames, 120u);
+    EXPECT_EQ(parseDesktopOptions({}).frames, 0u);
+}
+
+TEST(DesktopOptions, BadCommandLinesAreRefused) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},                         // missing value
+        {"--frames", "-3"},                   // negative
+        {"--frames", "12x"},                  // not a number
+        {"--screenshot", "a.png"},            // needs --headless
+        {"--seed", "99999999999"},            // too big
+        {"--window", "10x10"},                // too small
+        {"--window", "800"},                  // no height
+        {"--fly"},                            // unknown
+    };
+    for (const auto& args : bad) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_FALSE(parseDesktopOptions(args).error.empty()) << joined;
+    }
+}
+
+TEST(DesktopOptions, SeedAndWindow) {
+    auto o = parseDesktopOptions({"--seed", "42", "--window", "540x960", "-v"});
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    EXPECT_TRUE(o.hasSeed);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.windowWidth, 540);
+    EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_TRUE(o.verbose);
+}
+
+}  // namespace
