@@ -1,12 +1,17 @@
 #include "services/LocaleManager.h"
 
 #include "app/StringUtils.h"
+#if __has_include("data/GameConfig.h")
 #include "data/GameConfig.h"
+#define VORNPAW_HAS_GAMECONFIG 1
+#endif
 #include "engine/scene/Node.h"
 
 void LocaleManager::initLanguage(const std::string& language) {
     if (!language.empty()) m_language = language;
+#if VORNPAW_HAS_GAMECONFIG
     GameConfig::getInstance()->loadAllData();
+#endif
 }
 
 std::string LocaleManager::generatePath(const std::string& dir, const std::string& file) const {
