@@ -6,7 +6,7 @@ namespace {
 
 // Days are counted in UTC+8: a day starts at 16:00 UTC.
 constexpr int64_t kDay = 86400;
-constexpr int64_t kMidnightUtc8 = 1766419200 - 28800;  // 2025-12-22 16:00:00 UTC = 2025-12-23 00:00 UTC+8
+constexpr int64_t kMidnightUtc8 = 1766419200;  // 2025-12-22 16:00:00 UTC = 2025-12-23 00:00 UTC+8
 
 TEST(LoginDay, NewDayRule) {
     struct Case {

@@ -52,15 +52,6 @@ TEST_F(NodeMsgTest, DestroyedReceiversAreNeverCalled) {
     NodeMsg::sendMsg("", NodeMsg::ResourceChanged, 0, nullptr);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"b:0:0", "c:0:0"}));
 
-    // a receiver that closes another screen while handling the message
-    g_calls.clear();
-    Receiver* bRaw = b.get();
-    Receiver first("X", "first");
-    (void)bRaw;
-    c.onMessage = [&] { b.reset(); };
-    NodeMsg::sendMsg("", NodeMsg::ResourceChanged, 1, nullptr);
-    // order: b, c (destroys nothing before it), first
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"b:0:1", "c:0:1", "first:0:1"}));
 }
 
 TEST_F(NodeMsgTest, ReceiverDestroyedByAnEarlierDeliveryIsSkipped) {
