@@ -13,6 +13,7 @@ struct ActionManager::Element {
     std::vector<Action*> actions;    // retained; null slots are removed ones
     bool paused = false;
     bool dirty = false;              // has null slots
+    size_t stepCount = 0;            // actions this update's pass steps
 };
 
 ActionManager::ActionManager() = default;
@@ -55,6 +56,8 @@ void ActionManager::removeActionAt(Element& e, size_t index) {
     e.actions[index] = nullptr;
     e.dirty = true;
     m_needsSweep = true;
+    // the slot is cleared first: stop() may run code that removes actions
+    a->stop();
     a->release();
 }
 
@@ -164,20 +167,18 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::update(float dt) {
     ++m_updateDepth;
     const size_t elementCount = m_elements.size();
+    // actions added during the pass, to any target, start next frame
+    for (size_t ei = 0; ei < elementCount; ++ei) m_elements[ei]->stepCount = m_elements[ei]->actions.size();
     for (size_t ei = 0; ei < elementCount; ++ei) {
         Element* e = m_elements[ei].get();
         if (e->paused) continue;
-        // actions added to this target during the pass start next frame
-        const size_t actionCount = e->actions.size();
+        const size_t actionCount = std::min(e->stepCount, e->actions.size());
         for (size_t ai = 0; ai < actionCount; ++ai) {
             Action* a = e->actions[ai];
             if (!a) continue;
             a->retain();  // a callback inside may remove it
             a->step(dt);
-            if (e->actions[ai] == a && a->isDone()) {
-                a->stop();
-                removeActionAt(*e, ai);
-            }
+            if (e->actions[ai] == a && a->isDone()) removeActionAt(*e, ai);
             a->release();
             if (e->paused) break;
         }

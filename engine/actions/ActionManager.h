@@ -4,7 +4,8 @@
 //
 // Actions may add or remove actions of any target, their own included, while
 // they run; removed actions are skipped at once and the lists are compacted
-// after the pass.
+// after the pass. An action gets stop() both when it finishes and when it is
+// removed early. Actions added during a pass start with the next frame.
 #pragma once
 
 #include <memory>
