@@ -28,7 +28,22 @@ static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed t
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_alive(std::make_shared<bool>(true)) {}
 
-SdlRenderer::~SdlRenderer() { *m_alive = false; }
+SdlRenderer::~SdlRenderer() {
+    if (m_white) SDL_DestroyTexture(m_white);
+    *m_alive = false;
+}
+
+SDL_Texture* SdlRenderer::whiteTexture() {
+    if (m_white) return m_white;
+    m_white = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!m_white) {
+        log("sdl: cannot make the white texture (%s)", SDL_GetError());
+        return nullptr;
+    }
+    const uint8_t white[4] = {255, 255, 255, 255};
+    SDL_UpdateTexture(m_white, nullptr, white, 4);
+    return m_white;
+}
 
 void SdlRenderer::getOutputSize(int& width, int& height) const {
     width = height = 0;
@@ -100,14 +115,10 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
                                 const uint16_t* indices, size_t indexCount, BlendMode blend) {
     if (!vertices || vertexCount == 0 || !indices || indexCount < 3) return;
     if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) return;
-    SDL_Texture* sdlTexture = nullptr;
-    if (texture) {
-        sdlTexture = textureFor(texture);
-        if (!sdlTexture) return;
-    }
+    SDL_Texture* sdlTexture = texture ? textureFor(texture) : whiteTexture();
+    if (!sdlTexture) return;
     const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, mode);
-    SDL_SetRenderDrawBlendMode(m_renderer, mode);
+    SDL_SetTextureBlendMode(sdlTexture, mode);
 
     m_xy.resize(vertexCount * 2);
     for (size_t i = 0; i < vertexCount; ++i) {

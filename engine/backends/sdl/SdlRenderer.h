@@ -45,11 +45,16 @@ private:
     // when it cannot be made.
     SDL_Texture* textureFor(const Texture2D* texture);
     void applyClip();
+    // A 1x1 white texture: untextured shapes draw with it, because the
+    // software renderer's fast path for plain rectangles ignores additive
+    // blending.
+    SDL_Texture* whiteTexture();
 
     SDL_Renderer* m_renderer;
     // Lets uploads that outlive this renderer know their textures are gone.
     std::shared_ptr<bool> m_alive;
     std::vector<PixelRect> m_clips;
+    SDL_Texture* m_white = nullptr;
     std::vector<float> m_xy;  // scratch, reused between draws
 };
 
