@@ -56,6 +56,7 @@ public:
 
 private:
     ShaderProgram() = default;
+    bool init() { return true; }
     template <class T, class... A>
     friend T* createAutoreleased(A&&...);
 
