@@ -1,5 +1,8 @@
 // The SDL window backend under a real (usually virtual) display. Skipped when
 // no display is available.
+// Built only where the SDL backend is (its include path brings SDL.h).
+#if __has_include(<SDL.h>)
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -343,3 +346,5 @@ TEST_F(SdlBackendTest, TextureOutlivingTheBackendIsSafe) {
 }
 
 }  // namespace
+
+#endif  // __has_include(<SDL.h>)
