@@ -118,6 +118,9 @@ AudioBackend* SdlBackend::getAudio() {
 
 void SdlBackend::updateFrameSize() {
     if (!m_renderer) return;
+    // SDL resizes its own viewport only when the window system's resize event
+    // comes through; a resize we asked for must take effect at once
+    SDL_RenderSetViewport(m_sdlRenderer, nullptr);
     int w = 0, h = 0;
     m_renderer->getOutputSize(w, h);
     if (w <= 0 || h <= 0) SDL_GetWindowSize(m_window, &w, &h);

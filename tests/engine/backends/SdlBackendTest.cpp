@@ -94,7 +94,8 @@ protected:
         director()->setDesignResolutionSize(720, 1280);
         SdlBackend::Options options;
         options.vsync = false;
-        options.softwareRenderer = true;  // exact, repeatable pixels
+        // exact, repeatable pixels; VORNPAW_SDL_TEST_ACCELERATED=1 checks the GPU path
+        options.softwareRenderer = !std::getenv("VORNPAW_SDL_TEST_ACCELERATED");
         options.audio = false;
         m_backend = std::make_unique<SdlBackend>(options);
         if (!m_backend->createView("My Game", 432, 768)) GTEST_SKIP() << "no window could be opened";
@@ -109,10 +110,15 @@ protected:
         if (!std::getenv("DISPLAY")) return;
         EngineTest::TearDown();
     }
-    // Window systems send their own events after opening and resizing.
+    // Window systems send their own events after opening and resizing, and
+    // a GPU drawable takes its new size only at the next present.
     void drainEvents() {
-        SDL_PumpEvents();
-        m_backend->pollEvents(m_app);
+        m_backend->present();
+        for (int i = 0; i < 10; ++i) {
+            SDL_PumpEvents();
+            m_backend->pollEvents(m_app);
+            SDL_Delay(5);
+        }
         m_app.calls.clear();
     }
     Pixels read() const {
