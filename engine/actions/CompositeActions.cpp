@@ -22,11 +22,16 @@ ActionPart makePart(FiniteTimeAction* action, double start) {
     return p;
 }
 
-// Brings a started part to `local` seconds since it started.
-void drive(ActionPart& p, double local) {
+// Brings a started part to `local` seconds since it started: by time, which
+// keeps the part's own clock exact, or by progress, which may run outside
+// the part's span when an ease overshoots.
+void drive(ActionPart& p, double local, bool byProgress) {
     if (p.interval) {
         auto* a = static_cast<ActionInterval*>(p.action.get());
-        a->step(static_cast<float>(local - a->getElapsed()));
+        if (byProgress)
+            a->update(p.duration > 0 ? static_cast<float>(local / p.duration) : 1.f);
+        else
+            a->step(static_cast<float>(std::max(local, 0.0) - a->getElapsed()));
     } else if (!p.action->isDone()) {
         p.action->step(0);
     }
@@ -81,6 +86,9 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
         m_parts.push_back(makePart(a, start));
         start += m_parts.back().duration;
     }
+    m_lastTimed = m_parts.size();
+    for (size_t i = 0; i < m_parts.size(); ++i)
+        if (m_parts[i].duration > 0) m_lastTimed = i;
     return initWithDuration(static_cast<float>(start));
 }
 
@@ -100,22 +108,25 @@ void Sequence::stop() {
 
 void Sequence::step(float dt) {
     m_elapsed += dt;
-    advanceTo(m_elapsed);
+    advanceTo(std::min(m_elapsed, double(m_duration)), false, false);
 }
 
-void Sequence::update(float t) { advanceTo(double(t) * m_duration); }
+// an overshooting curve can pass 1 on the way: only the exact end finishes
+void Sequence::update(float t) { advanceTo(double(t) * m_duration, true, t == 1.f); }
 
-void Sequence::advanceTo(double time) {
-    time = std::min(time, double(m_duration));
+void Sequence::advanceTo(double time, bool byProgress, bool atEnd) {
     while (m_target && m_current < m_parts.size()) {
         ActionPart& p = m_parts[m_current];
         if (!p.running) begin(p, m_target);
         double local = time - p.start;
-        if (local + kTimeEpsilon < p.duration) {
-            drive(p, std::max(local, 0.0));
+        // an instant is due as soon as its turn comes
+        bool due = !p.interval || local + kTimeEpsilon >= p.duration;
+        if (byProgress && !atEnd && m_current == m_lastTimed) due = false;
+        if (!due) {
+            drive(p, byProgress ? local : std::max(local, 0.0), byProgress);
             return;
         }
-        drive(p, p.duration);
+        drive(p, p.duration, byProgress);
         // the part may have stopped us (and with us itself) or removed the target
         if (!m_target || !p.running) return;
         finish(p);
@@ -168,22 +179,24 @@ void Spawn::stop() {
 
 void Spawn::step(float dt) {
     m_elapsed += dt;
-    advanceTo(m_elapsed);
+    advanceTo(std::min(m_elapsed, double(m_duration)), false, false);
 }
 
-void Spawn::update(float t) { advanceTo(double(t) * m_duration); }
+void Spawn::update(float t) { advanceTo(double(t) * m_duration, true, t == 1.f); }
 
-void Spawn::advanceTo(double time) {
-    time = std::min(time, double(m_duration));
+void Spawn::advanceTo(double time, bool byProgress, bool atEnd) {
     for (auto& p : m_parts) {
         if (!m_target) return;
         if (p.finished) continue;
         if (!p.running) begin(p, m_target);
-        if (time + kTimeEpsilon < p.duration) {
-            drive(p, std::max(time, 0.0));
+        bool due = !p.interval || time + kTimeEpsilon >= p.duration;
+        // the longest parts follow an overshooting curve
+        if (byProgress && !atEnd && p.interval && p.duration + kTimeEpsilon >= m_duration) due = false;
+        if (!due) {
+            drive(p, byProgress ? time : std::max(time, 0.0), byProgress);
             continue;
         }
-        drive(p, p.duration);
+        drive(p, p.duration, byProgress);
         if (!m_target || !p.running) return;
         finish(p);
     }
@@ -240,23 +253,24 @@ void Repeat::stop() {
 
 void Repeat::step(float dt) {
     m_elapsed += dt;
-    advanceTo(m_elapsed);
+    advanceTo(std::min(m_elapsed, double(m_duration)), false, false);
 }
 
-void Repeat::update(float t) { advanceTo(double(t) * m_duration); }
+void Repeat::update(float t) { advanceTo(double(t) * m_duration, true, t == 1.f); }
 
-void Repeat::advanceTo(double time) {
-    time = std::min(time, double(m_duration));
+void Repeat::advanceTo(double time, bool byProgress, bool atEnd) {
     const double d = m_part.duration;
     while (m_target && m_loop < m_times) {
         if (!m_part.running) begin(m_part, m_target);
         // measured from the loop's start on the whole time line: no drift
         double local = time - double(m_loop) * d;
-        if (local + kTimeEpsilon < d) {
-            drive(m_part, std::max(local, 0.0));
+        bool due = !m_part.interval || local + kTimeEpsilon >= d;
+        if (byProgress && !atEnd && m_loop + 1 == m_times && d > 0) due = false;
+        if (!due) {
+            drive(m_part, byProgress ? local : std::max(local, 0.0), byProgress);
             return;
         }
-        drive(m_part, d);
+        drive(m_part, d, byProgress);
         if (!m_target || !m_part.running) return;
         finish(m_part);
         ++m_loop;

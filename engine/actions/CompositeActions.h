@@ -9,7 +9,8 @@
 // whole action or remove the target; the composite then does no more.
 //
 // A composite driven by progress instead of time (inside an ease) never goes
-// back to a part it has finished.
+// back to a part it has finished; where the curve overshoots, its first and
+// last timed parts run on past their ends (as a single action would).
 #pragma once
 
 #include <cstdint>
@@ -56,10 +57,11 @@ public:
     size_t getPartCount() const { return m_parts.size(); }
 
 private:
-    void advanceTo(double time);
+    void advanceTo(double time, bool byProgress, bool atEnd);
 
     std::vector<detail::ActionPart> m_parts;
     size_t m_current = 0;
+    size_t m_lastTimed = 0;  // the last part that lasts, or the part count
 };
 
 // Runs its parts at the same time; lasts as long as the longest.
@@ -85,7 +87,7 @@ public:
     Spawn* reverse() const override;
 
 private:
-    void advanceTo(double time);
+    void advanceTo(double time, bool byProgress, bool atEnd);
 
     std::vector<detail::ActionPart> m_parts;
 };
@@ -107,7 +109,7 @@ public:
     unsigned getTimes() const { return m_times; }
 
 private:
-    void advanceTo(double time);
+    void advanceTo(double time, bool byProgress, bool atEnd);
 
     detail::ActionPart m_part;
     unsigned m_times = 1;

@@ -2,7 +2,8 @@
 // bent by a curve. Every ease maps 0 to 0 and 1 to 1; the elastic and back
 // curves overshoot in between. The reverse of an ease is the reversed inner
 // action with the mirrored curve (in <-> out), so the reverse retraces the
-// same path backwards.
+// same path backwards; the rate curves instead keep their kind and invert
+// the rate.
 #pragma once
 
 #include "engine/actions/Action.h"

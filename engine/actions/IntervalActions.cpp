@@ -76,9 +76,10 @@ void MoveTo::startWithTarget(Node* target) {
     m_startPosition = target->getPosition();
 }
 
+// eases pass progress outside 0..1 on their way; only the very end snaps
 void MoveTo::update(float t) {
     if (!m_target) return;
-    m_target->setPosition(t >= 1.f ? m_endPosition : m_startPosition.lerp(m_endPosition, t));
+    m_target->setPosition(t == 1.f ? m_endPosition : m_startPosition.lerp(m_endPosition, t));
 }
 
 MoveTo* MoveTo::clone() const { return create(m_duration, m_endPosition); }
@@ -105,8 +106,8 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!m_target) return;
-    m_target->setScaleX(t >= 1.f ? m_endX : lerp(m_startX, m_endX, t));
-    m_target->setScaleY(t >= 1.f ? m_endY : lerp(m_startY, m_endY, t));
+    m_target->setScaleX(t == 1.f ? m_endX : lerp(m_startX, m_endX, t));
+    m_target->setScaleY(t == 1.f ? m_endY : lerp(m_startY, m_endY, t));
 }
 
 ScaleTo* ScaleTo::clone() const { return create(m_duration, m_endX, m_endY); }
@@ -165,7 +166,7 @@ void RotateTo::startWithTarget(Node* target) {
 
 void RotateTo::update(float t) {
     if (!m_target) return;
-    m_target->setRotation(t >= 1.f ? m_endAngle : m_startAngle + m_diff * t);
+    m_target->setRotation(t == 1.f ? m_endAngle : m_startAngle + m_diff * t);
 }
 
 RotateTo* RotateTo::clone() const { return create(m_duration, m_endAngle); }
@@ -292,7 +293,7 @@ void JumpBy::startWithTarget(Node* target) {
 }
 
 Vec2 JumpBy::offsetAt(float t) const {
-    if (t >= 1.f) return m_delta;
+    if (t == 1.f) return m_delta;
     float hop = std::fmod(t * float(m_jumps), 1.f);
     float y = m_height * 4.f * hop * (1.f - hop) + m_delta.y * t;
     return {m_delta.x * t, y};
@@ -326,7 +327,7 @@ void JumpTo::startWithTarget(Node* target) {
 
 void JumpTo::update(float t) {
     if (!m_target) return;
-    m_target->setPosition(t >= 1.f ? m_endPosition : m_startPosition + offsetAt(t));
+    m_target->setPosition(t == 1.f ? m_endPosition : m_startPosition + offsetAt(t));
 }
 
 JumpTo* JumpTo::clone() const { return create(m_duration, m_endPosition, m_height, m_jumps); }
@@ -349,7 +350,7 @@ void BezierBy::startWithTarget(Node* target) {
 }
 
 Vec2 BezierBy::offsetAt(float t) const {
-    if (t >= 1.f) return m_config.endPosition;
+    if (t == 1.f) return m_config.endPosition;
     return {bezierAt(0, m_config.controlPoint1.x, m_config.controlPoint2.x, m_config.endPosition.x, t),
             bezierAt(0, m_config.controlPoint1.y, m_config.controlPoint2.y, m_config.endPosition.y, t)};
 }
@@ -392,7 +393,7 @@ void BezierTo::startWithTarget(Node* target) {
 
 void BezierTo::update(float t) {
     if (!m_target) return;
-    m_target->setPosition(t >= 1.f ? m_absolute.endPosition : m_startPosition + offsetAt(t));
+    m_target->setPosition(t == 1.f ? m_absolute.endPosition : m_startPosition + offsetAt(t));
 }
 
 BezierTo* BezierTo::clone() const { return create(m_duration, m_absolute); }
@@ -423,7 +424,7 @@ void Blink::stop() {
 
 void Blink::update(float t) {
     if (!m_target) return;
-    if (t >= 1.f) {
+    if (t == 1.f) {
         m_target->setVisible(m_originalVisible);
         return;
     }
