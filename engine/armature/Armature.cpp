@@ -57,9 +57,10 @@ Bone* Armature::getBone(const std::string& name) const {
 
 void Armature::updateBoneTransforms() {
     for (Bone* b : m_bones) b->updatePose();
-    Rect box = getLocalBoundingBox();
-    setContentSize(box.size);
+    refreshContentSize();
 }
+
+void Armature::refreshContentSize() { setContentSize(getLocalBoundingBox().size); }
 
 Rect Armature::getLocalBoundingBox() const {
     bool any = false;

@@ -52,6 +52,9 @@ public:
     // Recomputes every bone's transform from its tween (the animation calls
     // it after posing) and refreshes the content size.
     void updateBoneTransforms();
+    // Sets the content size to the local bounding box's (bones call it when
+    // what they show changes).
+    void refreshContentSize();
 
     void onEnter() override;
     void onExit() override;

@@ -181,6 +181,9 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
 }
 
 void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& file, AsyncCallback callback) {
+    // the worker hands results to the director's main-thread queue: make
+    // sure there is one while we are on the main thread
+    Director::getInstance();
     ++m_impl->asyncAsked;
     auto job = std::make_shared<Impl::Job>();
     job->file = file;

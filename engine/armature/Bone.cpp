@@ -86,6 +86,13 @@ void Bone::showDisplay(Node* display) {
         addChild(display);
         applyProgramState(display);
     }
+    if (m_armature) m_armature->refreshContentSize();
+}
+
+void Bone::setVisible(bool visible) {
+    if (visible == isVisible()) return;
+    Node::setVisible(visible);
+    if (m_armature) m_armature->refreshContentSize();
 }
 
 void Bone::changeDisplayWithIndex(int index, bool force) {

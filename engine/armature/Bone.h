@@ -70,6 +70,8 @@ public:
     void addDisplay(const std::string& imageOrFrameName, int index);
     void removeDisplay(int index);
 
+    void setVisible(bool visible) override;
+
     // --- effects ------------------------------------------------------
     // Sprite displays (current and future) take the state's tint; null
     // returns them to plain drawing.
