@@ -132,6 +132,13 @@ void TableView::refreshVisible() {
     if (m_refreshing || !m_inner || !m_dataSource) return;
     m_refreshing = true;
     const ssize_t n = getNumberOfCells();
+    if (n == 0) {
+        std::vector<RefPtr<TableViewCell>> shown;
+        shown.swap(m_shown);
+        for (auto& cell : shown) park(cell);
+        m_refreshing = false;
+        return;
+    }
     const bool vertical = m_direction != Direction::HORIZONTAL;
     const Size view = getContentSize();
     const Vec2 pos = m_inner->getPosition();

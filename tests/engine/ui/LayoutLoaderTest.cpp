@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "UiTest.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+class LayoutLoaderTest : public UiTest {};
+
+TEST_F(LayoutLoaderTest, BuildsTheTreeWithNamesTagsAndGeometry) {
+    Node* root = LayoutLoader::createNode("csb/TestScreen.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getName(), "TestScreen");
+    EXPECT_EQ(root->getContentSize(), Size(720, 1280));
+
+    auto* panel = LayoutLoader::seekNodeByName<Layout>(root, "Panel_1");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getTag(), 11);
+    EXPECT_EQ(panel->getPosition(), Vec2(100, 200));
+    EXPECT_EQ(panel->getAnchorPoint(), Vec2(0, 0));  // a panel's default
+    EXPECT_EQ(panel->getBackGroundColorType(), Layout::BackGroundColorType::SOLID);
+    EXPECT_EQ(panel->getBackGroundColor(), Color3B(20, 30, 40));
+    EXPECT_EQ(panel->getBackGroundColorOpacity(), 128);
+
+    auto* button = LayoutLoader::seekNodeByName<Button>(root, "Button_pause");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getParent(), panel);
+    EXPECT_EQ(button->getContentSize(), Size(100, 60));
+    EXPECT_EQ(button->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_TRUE(button->isPressedActionEnabled());
+    EXPECT_TRUE(button->isTouchEnabled());
+    EXPECT_EQ(button->getBoundingBox(), Rect(150, 120, 100, 60));
+    EXPECT_EQ(button->convertToWorldSpaceAR(Vec2()), Vec2(300, 350));
+
+    auto* bar = LayoutLoader::seekNodeByName<LoadingBar>(root, "LoadingBar_hp");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 100.f);
+    EXPECT_EQ(bar->getDirection(), LoadingBar::Direction::RIGHT);
+
+    // found below a plain node, and by tag
+    Node* icon = LayoutLoader::seekNodeByName(root, "game_progress_icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(dynamic_cast<Sprite*>(icon), nullptr);
+    EXPECT_EQ(icon->getLocalZOrder(), 3);
+    EXPECT_EQ(LayoutLoader::seekNodeByTag(root, 13), icon);
+    EXPECT_EQ(LayoutLoader::seekNodeByTag(root, 12), button);
+    EXPECT_EQ(LayoutLoader::seekNodeByTag(root, 999), nullptr);
+    EXPECT_EQ(LayoutLoader::seekNodeByName(root, "no_such_widget"), nullptr);
+    EXPECT_EQ(LayoutLoader::seekNodeByName(nullptr, "Panel_1"), nullptr);
+    EXPECT_EQ(LayoutLoader::seekNodeByName(root, "TestScreen"), root);
+}
+
+TEST_F(LayoutLoaderTest, AppliesAppearanceFields) {
+    Node* root = LayoutLoader::createNode("csb/TestScreen.csb");
+    ASSERT_NE(root, nullptr);
+    Node* hidden = LayoutLoader::seekNodeByName(root, "Panel_hidden");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(hidden->getOpacity(), 100);
+    EXPECT_EQ(hidden->getColor(), Color3B(255, 0, 0));
+    EXPECT_FLOAT_EQ(hidden->getScaleX(), 2.f);
+    EXPECT_FLOAT_EQ(hidden->getScaleY(), 0.5f);
+    EXPECT_FLOAT_EQ(hidden->getRotation(), 90.f);
+    auto* title = LayoutLoader::seekNodeByName<TextBMFont>(root, "BitmapFontLabel_title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "7");
+}
+
+TEST_F(LayoutLoaderTest, ListChildrenBecomeItemsAndStayFindable) {
+    Node* root = LayoutLoader::createNode("csb/TestScreen.csb");
+    ASSERT_NE(root, nullptr);
+    auto* list = LayoutLoader::seekNodeByName<ListView>(root, "ListView_normal");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getItem(0)->getName(), "row_a");
+    EXPECT_FLOAT_EQ(list->getItemsMargin(), 10.f);
+    EXPECT_EQ(list->getGravity(), ListView::Gravity::LEFT);
+    // the items live in the inner container, one level further down
+    EXPECT_EQ(LayoutLoader::seekNodeByTag(root, 21), list->getItem(1));
+    EXPECT_EQ(list->getItem(0)->getPosition(), Vec2(0, 150));
+    EXPECT_EQ(list->getItem(1)->getPosition(), Vec2(0, 60));
+}
+
+TEST_F(LayoutLoaderTest, IncludedLayoutTakesTheIncludingNodesFields) {
+    Node* root = LayoutLoader::createNode("csb/TestScreen.csb");
+    ASSERT_NE(root, nullptr);
+    Node* row = LayoutLoader::seekNodeByName(root, "Node_included");
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(dynamic_cast<Layout*>(row), nullptr);  // the included root's type
+    EXPECT_EQ(row->getPosition(), Vec2(30, 40));
+    EXPECT_EQ(row->getContentSize(), Size(500, 80));
+    auto* atlas = LayoutLoader::seekNodeByName<TextAtlas>(row, "AtlasLabel_score");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getString(), "120");
+    EXPECT_EQ(atlas->getItemWidth(), 20);
+    EXPECT_EQ(atlas->getStartChar(), '0');
+    auto* image = LayoutLoader::seekNodeByName<ImageView>(row, "Image_icon");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->isTouchEnabled());
+    EXPECT_EQ(image->getContentSize(), Size(64, 64));
+}
+
+TEST_F(LayoutLoaderTest, SelfIncludeIsCutWithALogLine) {
+    LogCapture logs;
+    Node* root = LayoutLoader::createNode("csb/SelfInclude.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getName(), "outer");
+    ASSERT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_EQ(root->getChildren()[0]->getChildrenCount(), 0u);
+    EXPECT_TRUE(logs.contains("includes itself")) << logs.text();
+}
+
+// Files that are no layout give null; files with smaller faults give a
+// tree with the faulty parts at their defaults. Either way a log line.
+struct BadInput {
+    const char* name;
+    const char* text;  // null: no file at all
+    bool loads;
+    const char* logFragment;
+    std::function<void(Node*)> check;
+};
+
+class LayoutLoaderBadInput : public LayoutLoaderTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(LayoutLoaderBadInput, LogsAndFallsBack) {
+    const BadInput& c = GetParam();
+    std::string path = writableDir() + "missing.csb";
+    if (c.text) {
+        path = writableDir() + c.name + std::string(".csb");
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(c.text, path));
+    }
+    LogCapture logs;
+    Node* root = LayoutLoader::createNode(path);
+    EXPECT_EQ(root != nullptr, c.loads);
+    EXPECT_TRUE(logs.contains(c.logFragment)) << logs.text();
+    if (!c.loads) {
+        EXPECT_TRUE(logs.contains("LayoutLoader: cannot load " + path + ": ")) << logs.text();
+    }
+    if (root && c.check) c.check(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutLoaderBadInput,
+    ::testing::Values(
+        BadInput{"missing", nullptr, false, "file not found", nullptr},
+        BadInput{"empty", "", false, "the file is empty", nullptr},
+        BadInput{"blank", "  \n\t ", false, "the file is empty", nullptr},
+        BadInput{"truncated", "{ \"type\": \"Panel\", \"children\": [", false, "not valid JSON", nullptr},
+        BadInput{"array_root", "[ { \"type\": \"Node\" } ]", false, "the root is not an object", nullptr},
+        BadInput{"number_root", "42", false, "the root is not an object", nullptr},
+        BadInput{"wrong_field_kinds",
+                 R"({"type": "Panel", "name": "p", "position": "left", "size": [1], "tag": "x",
+                     "visible": 1, "opacity": 0.5, "color": [1, 2], "children": {}})",
+                 true, "field \"position\" of node \"p\"",
+                 [](Node* n) {
+                     EXPECT_EQ(n->getName(), "p");
+                     EXPECT_EQ(n->getPosition(), Vec2());
+                     EXPECT_EQ(n->getContentSize(), Size());
+                     EXPECT_EQ(n->getTag(), Node::kInvalidTag);
+                     EXPECT_TRUE(n->isVisible());
+                     EXPECT_EQ(n->getOpacity(), 255);
+                     EXPECT_EQ(n->getChildrenCount(), 0u);
+                 }},
+        BadInput{"type_not_a_string", R"({"type": 7, "name": "n"})", true, "field \"type\" of node \"n\"",
+                 [](Node* n) { EXPECT_EQ(n->getName(), "n"); }},
+        BadInput{"unknown_type",
+                 R"({"type": "Gizmo", "name": "g", "position": [1, 2],
+                     "children": [{"type": "Button", "name": "Button_ok"}, 5]})",
+                 true, "unknown type \"Gizmo\" of node \"g\"",
+                 [](Node* n) {
+                     // a plain node in its place, children kept; the
+                     // non-object child is skipped
+                     EXPECT_EQ(dynamic_cast<Widget*>(n), nullptr);
+                     EXPECT_EQ(n->getPosition(), Vec2(1, 2));
+                     ASSERT_EQ(n->getChildrenCount(), 1u);
+                     EXPECT_NE(dynamic_cast<Button*>(n->getChildren()[0]), nullptr);
+                 }},
+        BadInput{"include_of_missing_file", R"({"type": "Layout", "name": "inc", "file": "csb/NoSuch.csb"})", true,
+                 "cannot load csb/NoSuch.csb: file not found",
+                 [](Node* n) { EXPECT_EQ(n->getName(), "inc"); }},
+        BadInput{"bad_char_map",
+                 R"({"type": "TextAtlas", "name": "a", "text": "12",
+                     "charMap": {"file": "x.png", "itemWidth": 0, "itemHeight": 10}})",
+                 true, "TextAtlas: bad glyph size 0 x 10",
+                 [](Node* n) { EXPECT_EQ(static_cast<TextAtlas*>(n)->getString(), "12"); }}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST_F(LayoutLoaderTest, CommentsAreAllowedInLayouts) {
+    Node* n = LayoutLoader::createNodeFromString("// a note\n{ /* inline */ \"name\": \"commented\" }");
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->getName(), "commented");
+}
+
+}  // namespace
