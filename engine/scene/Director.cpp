@@ -114,8 +114,9 @@ void Director::runOnMainThread(std::function<void()> fn) { m_scheduler->runOnMai
 
 void Director::mainLoop(float dt) {
     if (!m_animating) {
-        // in the background only work handed over from other threads runs
-        m_scheduler->update(0);
+        // in the background only work handed over from other threads runs:
+        // a full update, even of 0 s, would fire every-frame timers
+        m_scheduler->runMainThreadFunctions();
         return;
     }
     m_deltaTime = dt;

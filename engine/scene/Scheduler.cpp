@@ -201,15 +201,17 @@ void Scheduler::runTimerAt(size_t index, float dt) {
     }
 }
 
-void Scheduler::update(float dt) {
+void Scheduler::runMainThreadFunctions() {
+    std::vector<std::function<void()>> queue;
     {
-        std::vector<std::function<void()>> queue;
-        {
-            std::lock_guard<std::mutex> lock(m_queueMutex);
-            queue.swap(m_mainThreadQueue);
-        }
-        for (auto& fn : queue) fn();
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        queue.swap(m_mainThreadQueue);
     }
+    for (auto& fn : queue) fn();
+}
+
+void Scheduler::update(float dt) {
+    runMainThreadFunctions();
 
     dt *= m_timeScale;
     ++m_updateDepth;

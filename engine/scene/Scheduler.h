@@ -65,6 +65,9 @@ public:
     // update.
     void runOnMainThread(std::function<void()> fn);
     size_t pendingMainThreadFunctions() const;
+    // Runs the functions handed over so far, and nothing else (the frame
+    // loop in the background).
+    void runMainThreadFunctions();
 
 private:
     struct UpdateEntry {

@@ -1,0 +1,187 @@
+// Touch delivery: who gets a touch first, swallowing, claimed touches, and
+// changes to listeners and nodes while a touch is being delivered.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class TouchDispatchTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        m_scene = runEmptyScene();
+    }
+    EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
+
+    // A 100 x 100 node at (x, y) whose listener claims touches inside it.
+    Node* button(const std::string& name, Node* parent, float x, float y, int z = 0, bool swallow = true) {
+        Node* n = Node::create();
+        n->setName(name);
+        n->setContentSize(Size(100, 100));
+        n->setPosition(x, y);
+        parent->addChild(n, z);
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, n](Touch* t) {
+            m_log.push_back(n->getName() + " began");
+            Vec2 p = n->convertToNodeSpace(t->getLocation());
+            return Rect(0, 0, 100, 100).containsPoint(p);
+        };
+        l->onTouchMoved = [this, n](Touch*) { m_log.push_back(n->getName() + " moved"); };
+        l->onTouchEnded = [this, n](Touch*) { m_log.push_back(n->getName() + " ended"); };
+        l->onTouchCancelled = [this, n](Touch*) { m_log.push_back(n->getName() + " cancelled"); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+        return n;
+    }
+    EventListenerTouchOneByOne* fixed(const std::string& name, int priority, bool claim) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this, name, claim](Touch*) {
+            m_log.push_back(name + " began");
+            return claim;
+        };
+        l->onTouchEnded = [this, name](Touch*) { m_log.push_back(name + " ended"); };
+        dispatcher()->addEventListenerWithFixedPriority(l, priority);
+        return l;
+    }
+    void tap(const Vec2& p) {
+        dispatcher()->dispatchTouchBegan(1, p);
+        dispatcher()->dispatchTouchEnded(1, p);
+    }
+    std::vector<std::string> m_log;
+    Scene* m_scene = nullptr;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(TouchDispatchTest, TheNodeDrawnOnTopGetsTheTouchFirst) {
+    Node* low = button("low", m_scene, 0, 0, 0);
+    button("high", m_scene, 50, 50, 2);
+    button("later", m_scene, 50, 0, 0);   // same z as low, arrives later: above it
+    button("child", low, 10, 10, -1);     // under its parent
+    tap(Vec2(60, 60));
+    EXPECT_EQ(m_log, (Log{"high began", "high ended"}));
+    m_log.clear();
+    tap(Vec2(55, 20));  // high is asked first but the touch is not on it
+    EXPECT_EQ(m_log, (Log{"high began", "later began", "later ended"}));
+    m_log.clear();
+    tap(Vec2(20, 20));
+    EXPECT_EQ(m_log, (Log{"high began", "later began", "low began", "low ended"}));
+}
+
+TEST_F(TouchDispatchTest, OverlappingSwallowersOnlyTheTopReacts) {
+    button("a", m_scene, 0, 0);
+    button("b", m_scene, 20, 20);
+    dispatcher()->dispatchTouchBegan(1, Vec2(50, 50));
+    dispatcher()->dispatchTouchMoved(1, Vec2(55, 55));
+    dispatcher()->dispatchTouchEnded(1, Vec2(55, 55));
+    EXPECT_EQ(m_log, (Log{"b began", "b moved", "b ended"}));
+}
+
+TEST_F(TouchDispatchTest, WithoutSwallowingEveryClaimantFollowsTheTouch) {
+    button("a", m_scene, 0, 0, 0, false);
+    button("b", m_scene, 20, 20, 0, false);
+    dispatcher()->dispatchTouchBegan(1, Vec2(50, 50));
+    dispatcher()->dispatchTouchMoved(1, Vec2(60, 60));
+    dispatcher()->dispatchTouchEnded(1, Vec2(60, 60));
+    EXPECT_EQ(m_log, (Log{"b began", "a began", "b moved", "a moved", "b ended", "a ended"}));
+}
+
+TEST_F(TouchDispatchTest, FixedPrioritiesComeBeforeAndAfterNodes) {
+    button("node", m_scene, 0, 0, 0, false);
+    fixed("late", 5, false);
+    fixed("first", -10, false);
+    fixed("second", -1, false);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(m_log, (Log{"first began", "second began", "node began", "late began", "node ended"}));
+}
+
+TEST_F(TouchDispatchTest, ATouchClaimedOutsideGoesNowhereElse) {
+    button("a", m_scene, 0, 0);
+    tap(Vec2(500, 500));
+    EXPECT_EQ(m_log, (Log{"a began"}));
+}
+
+TEST_F(TouchDispatchTest, ListenerRemovedDuringDispatchIsSkipped) {
+    button("a", m_scene, 0, 0, 0, false);
+    Node* b = button("b", m_scene, 0, 0, 0, false);
+    auto* remover = EventListenerTouchOneByOne::create();
+    remover->onTouchBegan = [&](Touch*) {
+        dispatcher()->removeEventListenersForTarget(b);
+        m_log.push_back("remover began");
+        return false;
+    };
+    dispatcher()->addEventListenerWithFixedPriority(remover, -1);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(m_log, (Log{"remover began", "a began", "a ended"}));
+}
+
+TEST_F(TouchDispatchTest, NodeDestroyedDuringDispatchIsSafe) {
+    Node* top = button("top", m_scene, 0, 0, 1, false);
+    Node* under = button("under", m_scene, 0, 0, 0, false);
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*) {
+        under->removeFromParent();  // its last owner: it dies now
+        top->removeFromParent();
+        return true;
+    };
+    dispatcher()->addEventListenerWithFixedPriority(l, -1);
+    tap(Vec2(10, 10));
+    stepFrames(1);
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(dispatcher()->getListenerCount(), 1u);
+}
+
+TEST_F(TouchDispatchTest, OwnerRemovedWhileHoldingATouchGetsNoMore) {
+    Node* a = button("a", m_scene, 0, 0);
+    dispatcher()->dispatchTouchBegan(1, Vec2(10, 10));
+    a->removeFromParent();
+    dispatcher()->dispatchTouchMoved(1, Vec2(20, 20));
+    dispatcher()->dispatchTouchEnded(1, Vec2(20, 20));
+    EXPECT_EQ(m_log, (Log{"a began"}));
+}
+
+TEST_F(TouchDispatchTest, NodesOutsideTheRunningSceneGetNothing) {
+    Node* loose = Node::create();
+    button("inside", loose, 0, 0);
+    Node* paused = button("paused", m_scene, 0, 0, 0, false);
+    paused->pause();
+    tap(Vec2(10, 10));
+    EXPECT_TRUE(m_log.empty());
+    paused->resume();
+    tap(Vec2(10, 10));
+    EXPECT_EQ(m_log, (Log{"paused began", "paused ended"}));
+}
+
+TEST_F(TouchDispatchTest, SceneChangeCancelsHeldTouches) {
+    button("a", m_scene, 0, 0);
+    dispatcher()->dispatchTouchBegan(1, Vec2(10, 10));
+    director()->replaceScene(Scene::create());
+    stepFrames(1);
+    dispatcher()->dispatchTouchEnded(1, Vec2(10, 10));
+    EXPECT_EQ(m_log, (Log{"a began", "a cancelled"}));
+}
+
+TEST_F(TouchDispatchTest, AllAtOnceListenersGetWhatIsNotSwallowed) {
+    button("swallower", m_scene, 0, 0);
+    int seen = 0;
+    auto* all = EventListenerTouchAllAtOnce::create();
+    all->onTouchesBegan = [&](const std::vector<Touch*>& touches) { seen += int(touches.size()); };
+    dispatcher()->addEventListenerWithFixedPriority(all, 1);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(seen, 0);
+    tap(Vec2(400, 400));
+    EXPECT_EQ(seen, 1);
+}
+
+}  // namespace
