@@ -8,6 +8,7 @@
 #include "DesktopOptions.h"
 #include "app/AppDelegate.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -55,9 +56,12 @@ int runWindow(const DesktopOptions& options) {
     AppDelegate app;
     engine::SdlBackend backend;
     if (options.windowWidth > 0) backend.createView("My Game", options.windowWidth, options.windowHeight);
+    if (engine::AudioBackend* audio = backend.getAudio()) engine::AudioEngine::getInstance()->setBackend(audio);
     engine::RunOptions run;
     run.maxFrames = options.frames;
-    return engine::runApplication(app, backend, run);
+    const int code = engine::runApplication(app, backend, run);
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
+    return code;
 #else
     (void)options;
     std::fprintf(stderr, "vornpaw: built without a window backend; use --headless\n");
