@@ -79,7 +79,7 @@ struct TransitionCase {
 class TransitionTest : public DirectorTest, public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(TransitionTest, FinishesAfterItsDurationWithTheNewSceneRunning) {
-    auto* out = TracingScene::create("out", &m_trace, &m_deaths);
+    RefPtr<TracingScene> out = TracingScene::create("out", &m_trace, &m_deaths);
     director()->runWithScene(out);
     stepFrames(1);
     auto* in = TracingScene::create("in", &m_trace, &m_deaths);
@@ -98,8 +98,9 @@ TEST_P(TransitionTest, FinishesAfterItsDurationWithTheNewSceneRunning) {
     EXPECT_FALSE(out->isRunning());
     EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
     EXPECT_EQ(in->getPosition(), Vec2::ZERO);
-    stepFrames(1);
-    EXPECT_EQ(m_deaths, 1);  // the old scene is gone
+    EXPECT_EQ(m_deaths, 0);
+    out = nullptr;  // the transition let go of it: ours was the last reference
+    EXPECT_EQ(m_deaths, 1);
     EXPECT_EQ(m_trace, (Trace{"enter out", "finished out", "enter in", "exit out", "cleanup out", "finished in"}));
     int ticks = in->ticks;
     stepFrames(2);
