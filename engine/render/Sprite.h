@@ -1,0 +1,88 @@
+// A textured quad: from an image file, a named frame of the sprite-frame
+// cache, a texture or a frame. A sprite whose image is missing draws a
+// placeholder (an outlined box with the file's base name) of the size the
+// caller gives with setContentSize, 64 x 64 otherwise, and logs once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class SpriteFrame;
+class Texture2D;
+
+class Sprite : public Node {
+public:
+    static Sprite* create();  // empty, draws nothing
+    static Sprite* create(const std::string& filename);
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rectInPixels);
+
+    bool init() override;
+    virtual bool initWithFile(const std::string& filename);
+    virtual bool initWithSpriteFrameName(const std::string& frameName);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+    virtual bool initWithTexture(Texture2D* texture);
+    virtual bool initWithTexture(Texture2D* texture, const Rect& rectInPixels);
+
+    // Replaces the picture; the content size follows the new frame.
+    void setTexture(const std::string& filename);
+    void setTexture(Texture2D* texture);
+    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& frameName);
+    SpriteFrame* getSpriteFrame() const;
+    Texture2D* getTexture() const;
+    // The texture region drawn, in texture pixels.
+    Rect getTextureRect() const;
+    void setTextureRect(const Rect& rectInPixels);
+
+    bool isPlaceholder() const { return m_placeholder; }
+    // The file the sprite was made from ("" for frames and textures).
+    const std::string& getFileName() const { return m_fileName; }
+
+    void setFlippedX(bool on) { m_flipX = on; }
+    void setFlippedY(bool on) { m_flipY = on; }
+    bool isFlippedX() const { return m_flipX; }
+    bool isFlippedY() const { return m_flipY; }
+
+    void setBlendMode(BlendMode mode) { m_blend = mode; }
+    BlendMode getBlendMode() const { return m_blend; }
+
+    // A tint applied on top of colour and opacity by effect programs
+    // (rgb multiplied in, alpha as strength of a flash toward the colour).
+    void setEffectTint(const Color4F& tint, bool enabled) { m_effectTint = tint; m_effectTintEnabled = enabled; }
+    bool hasEffectTint() const { return m_effectTintEnabled; }
+    const Color4F& getEffectTint() const { return m_effectTint; }
+
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
+
+protected:
+    Sprite();
+    ~Sprite() override;
+    void becomePlaceholder(const std::string& filename);
+
+    RefPtr<SpriteFrame> m_frame;
+    std::string m_fileName;
+    bool m_placeholder = false;
+    bool m_flipX = false, m_flipY = false;
+    BlendMode m_blend = BlendMode::Alpha;
+    Color4F m_effectTint{1, 1, 1, 0};
+    bool m_effectTintEnabled = false;
+
+private:
+    void drawPlaceholder(Renderer* renderer, const AffineTransform& transform);
+    // The flash toward the effect tint is a second pass of the frame's
+    // silhouette: its alpha with white colour, made when first needed.
+    Texture2D* flashMask();
+    RefPtr<Texture2D> m_flashMask;
+    const SpriteFrame* m_flashFrame = nullptr;  // compared only: the frame the mask was cut from
+    uint64_t m_flashVersion = 0;
+};
+
+}  // namespace engine
