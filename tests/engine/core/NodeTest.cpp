@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Actions.h"
+#include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +35,16 @@ protected:
         return out;
     }
     Scene* m_scene = nullptr;
+};
+
+// The core alone: a minimal action that moves its target right by 10 * t.
+class Nudge : public ActionInterval {
+public:
+    static Nudge* create() { return createAutoreleased<Nudge>(); }
+    bool init() { return initWithDuration(1); }
+    void update(float t) override { getTarget()->setPositionX(10 * t); }
+    Nudge* clone() const override { return create(); }
+    Nudge* reverse() const override { return nullptr; }
 };
 
 void expectNear(const Vec2& actual, const Vec2& expected, float tol = 1e-3f) {
@@ -208,7 +218,7 @@ TEST_F(NodeTest, CleanupStopsActionsTimersAndUpdatesForGood) {
     n->retain();
     int ticks = 0;
     n->schedule([&](float) { ++ticks; }, 0.f, "t");
-    n->runAction(MoveBy::create(1, Vec2(10, 0)));
+    n->runAction(Nudge::create());
     n->removeFromParent();
     m_scene->addChild(n);
     n->release();
