@@ -1,0 +1,305 @@
+#include "data/GameData.h"
+
+#include <tinyxml2.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/WriteIo.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+using tinyxml2::XMLNode;
+
+namespace {
+
+const char* const kFileName = "GameData.udat";
+const char* const kRootName = "GameDataRoot";
+
+std::string g_filePath;
+bool g_pathBuilt = false;
+GameData* g_instance = nullptr;
+
+StoreCipherSettings& settings() {
+    static StoreCipherSettings s;
+    return s;
+}
+
+const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64Encode(const std::vector<unsigned char>& data) {
+    std::string out;
+    out.reserve((data.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < data.size(); i += 3) {
+        const uint32_t a = data[i];
+        const uint32_t b = i + 1 < data.size() ? data[i + 1] : 0;
+        const uint32_t c = i + 2 < data.size() ? data[i + 2] : 0;
+        const uint32_t v = (a << 16) | (b << 8) | c;
+        out += kBase64[(v >> 18) & 63];
+        out += kBase64[(v >> 12) & 63];
+        out += i + 1 < data.size() ? kBase64[(v >> 6) & 63] : '=';
+        out += i + 2 < data.size() ? kBase64[v & 63] : '=';
+    }
+    return out;
+}
+
+// Characters outside the alphabet (line breaks, padding) are skipped.
+std::vector<unsigned char> base64Decode(const std::string& text) {
+    std::vector<unsigned char> out;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (char ch : text) {
+        const char* p = ch ? std::strchr(kBase64, ch) : nullptr;
+        if (!p) continue;
+        acc = (acc << 6) | static_cast<uint32_t>(p - kBase64);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<unsigned char>((acc >> bits) & 0xff));
+        }
+    }
+    return out;
+}
+
+std::string printDocument(XMLDocument& doc) {
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    return std::string(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+}
+
+std::string formatDouble(double value) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof(buffer), "%f", value);
+    return buffer;
+}
+
+}  // namespace
+
+GameData* GameData::getInstance() {
+    if (!g_pathBuilt) initXMLFilePath();
+    if (!isXMLFileExist() && !createXMLFile()) return nullptr;
+    if (!g_instance) g_instance = new GameData();
+    return g_instance;
+}
+
+void GameData::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+std::string GameData::getXMLFilePath() {
+    if (!g_pathBuilt) initXMLFilePath();
+    return g_filePath;
+}
+
+void GameData::initXMLFilePath() {
+    if (g_filePath.empty()) g_filePath = engine::FileUtils::getInstance()->getWritablePath() + kFileName;
+    g_pathBuilt = true;
+}
+
+void GameData::setXMLFilePath(const std::string& fullPath) {
+    g_filePath = fullPath;
+    g_pathBuilt = !fullPath.empty();
+}
+
+bool GameData::isXMLFileExist() {
+    FILE* f = std::fopen(getXMLFilePath().c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool GameData::createXMLFile() {
+    XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration());
+    doc.InsertEndChild(doc.NewElement(kRootName));
+    return writeDocument(doc);
+}
+
+const StoreCipherSettings& GameData::getCipherSettings() { return settings(); }
+void GameData::setCipherSettings(const StoreCipherSettings& s) { settings() = s; }
+
+bool GameData::decodeFileText(const std::string& fileText, std::string& plain) {
+    const StoreCipher cipher(settings());
+    if (!cipher.decryptFromHex(fileText, plain)) return false;
+    // the text ends at the first zero byte: the padding of the last block
+    const size_t zero = plain.find('\0');
+    if (zero != std::string::npos) plain.resize(zero);
+    return true;
+}
+
+bool GameData::isValidKey(const char* key) {
+    if (!key || !*key) return false;
+    auto nameStart = [](unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; };
+    if (!nameStart(static_cast<unsigned char>(key[0]))) return false;
+    for (const char* p = key; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (!(nameStart(c) || std::isdigit(c) || c == '-' || c == '.')) return false;
+    }
+    return true;
+}
+
+bool GameData::moveAside(const std::string& path) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string backup = path + ".bad" + std::to_string(n);
+        FILE* f = std::fopen(backup.c_str(), "rb");
+        if (f) {
+            std::fclose(f);
+            continue;
+        }
+        if (std::rename(path.c_str(), backup.c_str()) == 0) {
+            engine::log("GameData: the save [%s] holds no readable document; kept it as [%s] and started a fresh one",
+                        path.c_str(), backup.c_str());
+            return true;
+        }
+        break;
+    }
+    engine::log("GameData: the save [%s] holds no readable document and cannot be moved aside; leaving it untouched",
+                path.c_str());
+    return false;
+}
+
+XMLElement* GameData::loadDocument(XMLDocument& doc, bool& rootUsable) {
+    rootUsable = true;
+    const std::string path = getXMLFilePath();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        // No file at all: the store starts empty, as on a first launch.
+        doc.Clear();
+        doc.InsertEndChild(doc.NewDeclaration());
+        return doc.InsertEndChild(doc.NewElement(kRootName))->ToElement();
+    }
+    std::string text;
+    char buffer[16384];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) text.append(buffer, n);
+    const bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readError) {
+        engine::log("GameData: cannot read the save [%s]; nothing is written until it reads again", path.c_str());
+        rootUsable = false;
+        return nullptr;
+    }
+
+    std::string plain;
+    XMLElement* root = nullptr;
+    if (decodeFileText(text, plain)) {
+        if (!plain.empty() && doc.Parse(plain.c_str(), plain.size()) == tinyxml2::XML_SUCCESS) {
+            root = doc.RootElement();
+        }
+    } else {
+        engine::log("GameData: the save [%s] holds characters that are not uppercase hexadecimal digits",
+                    path.c_str());
+    }
+    if (root) return root;
+
+    if (!moveAside(path)) {
+        rootUsable = false;
+        return nullptr;
+    }
+    doc.Clear();
+    doc.InsertEndChild(doc.NewDeclaration());
+    root = doc.InsertEndChild(doc.NewElement(kRootName))->ToElement();
+    writeDocument(doc);
+    return root;
+}
+
+XMLElement* GameData::findKey(XMLElement* root, const char* key) {
+    for (XMLElement* e = root ? root->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+        if (std::strcmp(e->Name(), key) == 0) return e;
+    }
+    return nullptr;
+}
+
+bool GameData::writeDocument(XMLDocument& doc) {
+    const std::string plain = printDocument(doc);
+    const StoreCipher cipher(settings());
+    return WriteIo::getInstance()->saveFile(cipher.encryptToHex(plain), getXMLFilePath());
+}
+
+const char* GameData::readValue(XMLDocument& doc, const char* key) {
+    if (!key) return nullptr;
+    bool usable = true;
+    XMLElement* element = findKey(loadDocument(doc, usable), key);
+    if (!element) return nullptr;
+    const XMLNode* first = element->FirstChild();
+    if (!first) return nullptr;
+    return first->Value();
+}
+
+std::string GameData::getStringForKey(const char* key, const std::string& defaultValue) {
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const char* value = readValue(doc, key);
+    return value ? std::string(value) : defaultValue;
+}
+
+int GameData::getIntegerForKey(const char* key, int defaultValue) {
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const char* value = readValue(doc, key);
+    if (!value) return defaultValue;
+    const long long v = std::strtoll(value, nullptr, 10);
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int>(v));
+}
+
+bool GameData::getBoolForKey(const char* key, bool defaultValue) {
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const char* value = readValue(doc, key);
+    return value ? std::strcmp(value, "true") == 0 : defaultValue;
+}
+
+float GameData::getFloatForKey(const char* key, float defaultValue) {
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const char* value = readValue(doc, key);
+    return value ? static_cast<float>(std::strtod(value, nullptr)) : defaultValue;
+}
+
+double GameData::getDoubleForKey(const char* key, double defaultValue) {
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const char* value = readValue(doc, key);
+    return value ? std::strtod(value, nullptr) : defaultValue;
+}
+
+std::vector<unsigned char> GameData::getDataForKey(const char* key, const std::vector<unsigned char>& defaultValue) {
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const char* value = readValue(doc, key);
+    return value ? base64Decode(value) : defaultValue;
+}
+
+void GameData::setStringForKey(const char* key, const std::string& value) {
+    if (!key) return;
+    if (!isValidKey(key)) {
+        // an invalid element name would print a document no reader can parse
+        engine::log("GameData: the key [%s] is not a valid element name; not saved", key);
+        return;
+    }
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    bool usable = true;
+    XMLElement* root = loadDocument(doc, usable);
+    if (!usable || !root) return;
+    if (XMLElement* element = findKey(root, key)) {
+        XMLNode* first = element->FirstChild();
+        if (first && first->ToText()) {
+            first->SetValue(value.c_str());
+        } else {
+            element->InsertFirstChild(doc.NewText(value.c_str()));
+        }
+    } else {
+        XMLElement* added = doc.NewElement(key);
+        added->InsertEndChild(doc.NewText(value.c_str()));
+        root->InsertEndChild(added);
+    }
+    writeDocument(doc);
+}
+
+void GameData::setIntegerForKey(const char* key, int value) { setStringForKey(key, std::to_string(value)); }
+void GameData::setBoolForKey(const char* key, bool value) { setStringForKey(key, value ? "true" : "false"); }
+void GameData::setFloatForKey(const char* key, float value) { setStringForKey(key, formatDouble(value)); }
+void GameData::setDoubleForKey(const char* key, double value) { setStringForKey(key, formatDouble(value)); }
+void GameData::setDataForKey(const char* key, const std::vector<unsigned char>& value) {
+    setStringForKey(key, base64Encode(value));
+}

@@ -1,0 +1,82 @@
+// The game's persistent key-value store: one small XML document, enciphered
+// (StoreCipher) and written as one line of hexadecimal text to "GameData.udat"
+// in the app's private data folder. Nothing is cached: every get decrypts
+// and parses the whole file, every set rewrites it, so a value is on disk as
+// soon as its setter returns.
+//
+// The file is replaced through a temporary file in the same folder (WriteIo),
+// so a crash in the middle of a write leaves the previous save. A file that
+// exists but holds no readable document is moved aside under a backup name
+// ("GameData.udat.bad1", ...) and a fresh store takes its place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/StoreCipher.h"
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+}  // namespace tinyxml2
+
+class GameData {
+public:
+    // Builds the path on the first call; creates the file when it is missing
+    // (null when that fails), else the store.
+    static GameData* getInstance();
+    static void destroyInstance();
+
+    static std::string getXMLFilePath();
+    static bool isXMLFileExist();
+    static void initXMLFilePath();
+    // A document with the declaration and an empty "GameDataRoot".
+    static bool createXMLFile();
+
+    // The private data folder is the engine's writable folder; this points
+    // the store at another file (tests). An empty path goes back to the
+    // writable folder on the next use.
+    static void setXMLFilePath(const std::string& fullPath);
+
+    // The cipher settings (key and table entries); one place for both the
+    // writer and the reader.
+    static const StoreCipherSettings& getCipherSettings();
+    static void setCipherSettings(const StoreCipherSettings& settings);
+
+    std::string getStringForKey(const char* key, const std::string& defaultValue = "");
+    int getIntegerForKey(const char* key, int defaultValue = 0);
+    bool getBoolForKey(const char* key, bool defaultValue = false);
+    float getFloatForKey(const char* key, float defaultValue = 0.f);
+    double getDoubleForKey(const char* key, double defaultValue = 0.0);
+    std::vector<unsigned char> getDataForKey(const char* key,
+                                             const std::vector<unsigned char>& defaultValue = {});
+
+    // A null key, or one that is not a valid element name, is ignored (with
+    // a log line for the latter).
+    void setStringForKey(const char* key, const std::string& value);
+    void setIntegerForKey(const char* key, int value);
+    void setBoolForKey(const char* key, bool value);
+    void setFloatForKey(const char* key, float value);
+    void setDoubleForKey(const char* key, double value);
+    void setDataForKey(const char* key, const std::vector<unsigned char>& value);
+
+    // Every setter has already written the file.
+    void flush() {}
+
+    // The plain document text of a stored file (empty when unreadable);
+    // exposed for tests and the fuzz target.
+    static bool decodeFileText(const std::string& fileText, std::string& plain);
+    static bool isValidKey(const char* key);
+
+private:
+    GameData() = default;
+
+    // Reads the file into `doc`; returns the root, moving an unreadable file
+    // aside and starting a fresh document when needed. `rootUsable` is false
+    // when nothing may be written back (the old file could not be kept).
+    static tinyxml2::XMLElement* loadDocument(tinyxml2::XMLDocument& doc, bool& rootUsable);
+    static tinyxml2::XMLElement* findKey(tinyxml2::XMLElement* root, const char* key);
+    static bool moveAside(const std::string& path);
+    static bool writeDocument(tinyxml2::XMLDocument& doc);
+    const char* readValue(tinyxml2::XMLDocument& doc, const char* key);
+};
