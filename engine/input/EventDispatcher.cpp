@@ -73,6 +73,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (it == m_listeners.end()) return;
     listener->m_registered = false;
     listener->m_node = nullptr;
+    // a listener added again later must not own touches it held before
+    if (listener->m_kind == EventListener::Kind::TouchOneByOne)
+        static_cast<EventListenerTouchOneByOne*>(listener)->m_claimed.clear();
     m_listeners.erase(it);
 }
 
@@ -84,6 +87,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
         if ((*it)->m_node == node) {
             (*it)->m_registered = false;
             (*it)->m_node = nullptr;
+            if ((*it)->m_kind == EventListener::Kind::TouchOneByOne)
+                static_cast<EventListenerTouchOneByOne*>(it->get())->m_claimed.clear();
             removed.push_back(std::move(*it));
         } else {
             if (keep != it) *keep = std::move(*it);
@@ -97,6 +102,8 @@ void EventDispatcher::removeAllEventListeners() {
     for (auto& l : m_listeners) {
         l->m_registered = false;
         l->m_node = nullptr;
+        if (l->m_kind == EventListener::Kind::TouchOneByOne)
+            static_cast<EventListenerTouchOneByOne*>(l.get())->m_claimed.clear();
     }
     m_listeners.clear();
     m_touches.clear();

@@ -39,7 +39,8 @@ public:
 
     // --- scenes ----------------------------------------------------------
     void runWithScene(Scene* scene);
-    // Takes effect at the start of the next frame.
+    // Takes effect in the next frame's mainLoop, after its updates and before
+    // drawing (called from a callback: in the same frame).
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return m_runningScene.get(); }
     // True between replaceScene and the switch.

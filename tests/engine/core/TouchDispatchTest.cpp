@@ -151,6 +151,24 @@ TEST_F(TouchDispatchTest, OwnerRemovedWhileHoldingATouchGetsNoMore) {
     EXPECT_EQ(m_log, (Log{"a began"}));
 }
 
+TEST_F(TouchDispatchTest, ListenerAddedAgainDoesNotKeepOldClaims) {
+    Node* n = Node::create();
+    m_scene->addChild(n);
+    RefPtr<EventListenerTouchOneByOne> l = EventListenerTouchOneByOne::create();
+    bool claim = true;
+    l->onTouchBegan = [&](Touch*) { return claim; };
+    l->onTouchMoved = [&](Touch*) { m_log.push_back("moved"); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    dispatcher()->dispatchTouchBegan(1, Vec2(10, 10));  // claimed...
+    dispatcher()->removeEventListener(l);               // ...and dropped mid-touch
+    dispatcher()->dispatchTouchEnded(1, Vec2(10, 10));
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    claim = false;
+    dispatcher()->dispatchTouchBegan(1, Vec2(10, 10));  // a new touch it declines
+    dispatcher()->dispatchTouchMoved(1, Vec2(12, 12));
+    EXPECT_TRUE(m_log.empty());
+}
+
 TEST_F(TouchDispatchTest, NodesOutsideTheRunningSceneGetNothing) {
     Node* loose = Node::create();
     button("inside", loose, 0, 0);
