@@ -113,8 +113,8 @@ protected:
     // Window systems send their own events after opening and resizing, and
     // a GPU drawable takes its new size only at the next present.
     void drainEvents() {
-        m_backend->present();
         for (int i = 0; i < 10; ++i) {
+            m_backend->present();
             SDL_PumpEvents();
             m_backend->pollEvents(m_app);
             SDL_Delay(5);
