@@ -21,6 +21,13 @@ std::string withSlash(std::string p) {
     if (!p.empty() && p.back() != '/') p += '/';
     return p;
 }
+// Resolved names are absolute, so a resolved name handed back to any lookup
+// resolves to itself.
+std::string absoluteRoot(const std::string& root) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(root.empty() ? "." : root, ec);
+    return withSlash(ec ? root : abs.lexically_normal().string());
+}
 bool exists(const std::string& p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0;
@@ -34,13 +41,13 @@ FileUtils* FileUtils::getInstance() {
 
 FileUtils::FileUtils() {
     const char* env = std::getenv("VORNPAW_ASSETS");
-    m_assetRoot = withSlash(env && *env ? env : "assets");
+    m_assetRoot = absoluteRoot(env && *env ? env : "assets");
     m_searchPaths = {""};
 }
 
 void FileUtils::setAssetRoot(const std::string& root) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_assetRoot = withSlash(root);
+    m_assetRoot = absoluteRoot(root);
     m_searchPaths = {""};
     m_cache.clear();
 }

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "app/SceneTag.h"
-#include "data/TollgatePosition.h"
+#include "data/GameRecords.h"
 #include "engine/scene/Scene.h"
 
 class VornLoadingScene : public engine::Scene {
