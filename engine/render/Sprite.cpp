@@ -204,20 +204,27 @@ Texture2D* Sprite::flashMask() {
     return m_flashMask.get();
 }
 
-void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer) return;
-    if (m_placeholder) {
-        drawPlaceholder(renderer, transform);
-        return;
+void Sprite::cornerTexCoords(float u0, float u1, float v0, float v1, Vec2 uv[4]) const {
+    // quad corners: bottom-left, bottom-right, top-left, top-right
+    if (!m_frame || !m_frame->isRotated()) {
+        uv[0] = {u0, v1}; uv[1] = {u1, v1}; uv[2] = {u0, v0}; uv[3] = {u1, v0};
+    } else {
+        // stored turned 90 degrees clockwise: the picture's bottom-left is
+        // the region's top-left
+        uv[0] = {u0, v0}; uv[1] = {u0, v1}; uv[2] = {u1, v0}; uv[3] = {u1, v1};
     }
-    Texture2D* texture = getTexture();
-    if (!texture) return;
+    if (m_flipX) { std::swap(uv[0], uv[1]); std::swap(uv[2], uv[3]); }
+    if (m_flipY) { std::swap(uv[0], uv[2]); std::swap(uv[1], uv[3]); }
+}
 
+bool Sprite::getQuad(Vec2 positions[4], Vec2 texCoords[4]) const {
+    Texture2D* texture = getTexture();
+    if (m_placeholder || !texture) return false;
     const Size content = getContentSize();
     const Size original = m_frame->getOriginalSize();
     const Rect& rect = m_frame->getRect();
     const Vec2& offset = m_frame->getOffset();
-    if (original.width <= 0 || original.height <= 0) return;
+    if (original.width <= 0 || original.height <= 0) return false;
     // the trimmed region sits at its offset from the untrimmed centre; a
     // content size other than the frame's stretches the picture
     const float sx = content.width / original.width, sy = content.height / original.height;
@@ -234,30 +241,30 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
         y0 = a;
         y1 = b;
     }
+    positions[0] = {x0, y0};
+    positions[1] = {x1, y0};
+    positions[2] = {x0, y1};
+    positions[3] = {x1, y1};
 
-    // texture corners of the region, then which corner each quad corner takes
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     const bool rot = m_frame->isRotated();
     const float regionW = rot ? rect.size.height : rect.size.width;
     const float regionH = rot ? rect.size.width : rect.size.height;
-    const float u0 = rect.origin.x / tw, u1 = (rect.origin.x + regionW) / tw;
-    const float v0 = rect.origin.y / th, v1 = (rect.origin.y + regionH) / th;
-    auto cornerUVs = [&](float a0, float a1, float b0, float b1, Vec2 uv[4]) {
-        // quad corners: bottom-left, bottom-right, top-left, top-right
-        if (!rot) {
-            uv[0] = {a0, b1}; uv[1] = {a1, b1}; uv[2] = {a0, b0}; uv[3] = {a1, b0};
-        } else {
-            // stored turned 90 degrees clockwise: the picture's bottom-left is
-            // the region's top-left
-            uv[0] = {a0, b0}; uv[1] = {a0, b1}; uv[2] = {a1, b0}; uv[3] = {a1, b1};
-        }
-        if (m_flipX) { std::swap(uv[0], uv[1]); std::swap(uv[2], uv[3]); }
-        if (m_flipY) { std::swap(uv[0], uv[2]); std::swap(uv[1], uv[3]); }
-    };
-    Vec2 uv[4];
-    cornerUVs(u0, u1, v0, v1, uv);
-    const Vec2 corners[4] = {transform.apply({x0, y0}), transform.apply({x1, y0}), transform.apply({x0, y1}),
-                             transform.apply({x1, y1})};
+    cornerTexCoords(rect.origin.x / tw, (rect.origin.x + regionW) / tw, rect.origin.y / th,
+                    (rect.origin.y + regionH) / th, texCoords);
+    return true;
+}
+
+void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (!renderer) return;
+    if (m_placeholder) {
+        drawPlaceholder(renderer, transform);
+        return;
+    }
+    Vec2 pos[4], uv[4];
+    if (!getQuad(pos, uv)) return;
+    Vec2 corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = transform.apply(pos[i]);
 
     const Color3B& c = getDisplayedColor();
     Color4B color(c, getDisplayedOpacity());
@@ -268,13 +275,13 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
     }
     Vertex quad[4];
     for (int i = 0; i < 4; ++i) quad[i] = {corners[i].x, corners[i].y, uv[i].x, uv[i].y, color};
-    renderer->drawQuad(texture, quad, m_blend);
+    renderer->drawQuad(getTexture(), quad, m_blend);
 
     const float strength = std::clamp(m_effectTint.a, 0.f, 1.f);
     if (m_effectTintEnabled && strength > 0) {
         if (Texture2D* mask = flashMask()) {
             Vec2 muv[4];
-            cornerUVs(0, 1, 0, 1, muv);
+            cornerTexCoords(0, 1, 0, 1, muv);
             const Color4B flash(Color4F(m_effectTint.r, m_effectTint.g, m_effectTint.b,
                                         strength * getDisplayedOpacity() / 255.f)
                                     .toColor4B());

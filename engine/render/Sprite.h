@@ -60,6 +60,10 @@ public:
     bool hasEffectTint() const { return m_effectTintEnabled; }
     const Color4F& getEffectTint() const { return m_effectTint; }
 
+    // The quad drawn, in content space (corners bottom-left, bottom-right,
+    // top-left, top-right), with texture coordinates; false without a frame.
+    bool getQuad(Vec2 positions[4], Vec2 texCoords[4]) const;
+
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 protected:
@@ -80,6 +84,7 @@ private:
     // The flash toward the effect tint is a second pass of the frame's
     // silhouette: its alpha with white colour, made when first needed.
     Texture2D* flashMask();
+    void cornerTexCoords(float u0, float u1, float v0, float v1, Vec2 out[4]) const;
     RefPtr<Texture2D> m_flashMask;
     const SpriteFrame* m_flashFrame = nullptr;  // compared only: the frame the mask was cut from
     uint64_t m_flashVersion = 0;
