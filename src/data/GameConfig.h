@@ -228,7 +228,8 @@ public:
     // The ranking score: frontier, role level and the abilities of the
     // owned weapons and unlocked pets.
     int getCurrentEfficiency();
-    void setPetAbilityProvider(const PetAbilityProvider* provider) { m_petAbilities = provider; }
+    // Not owned; null goes back to counting no pets.
+    void setPetAbilityProvider(const PetAbilityProvider* provider) { m_petAbilities = provider ? provider : &m_noPets; }
 
     // ---- awarded tasks (records database)
     void loadTaskAwardMap();

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "DataTestSupport.h"
+#include "data/WriteIo.h"
+#include "engine/base/Log.h"
+
+using datatest::readFile;
+using datatest::writeFile;
+
+namespace {
+
+class GameDataTest : public datatest::DataTest {
+protected:
+    std::string plainText() {
+        std::string plain;
+        EXPECT_TRUE(GameData::decodeFileText(readFile(savePath()), plain));
+        return plain;
+    }
+    static std::vector<std::string> backups(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".bad") != std::string::npos) names.push_back(name);
+        }
+        return names;
+    }
+};
+
+TEST_F(GameDataTest, FreshStoreHoldsOnlyTheRoot) {
+    ASSERT_NE(nullptr, GameData::getInstance());
+    EXPECT_EQ(savePath(), GameData::getXMLFilePath());
+    const std::string file = readFile(savePath());
+    EXPECT_EQ(0u, file.size() % 16);
+    EXPECT_EQ(std::string::npos, file.find_first_not_of("0123456789ABCDEF"));
+    const std::string plain = plainText();
+    EXPECT_NE(std::string::npos, plain.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_NE(std::string::npos, plain.find("<GameDataRoot/>"));
+}
+
+TEST_F(GameDataTest, TypedValuesRoundTrip) {
+    GameData* store = GameData::getInstance();
+    ASSERT_NE(nullptr, store);
+    store->setStringForKey("name", "a < b && c > \"d\"");
+    store->setIntegerForKey("count", -42);
+    store->setBoolForKey("on", true);
+    store->setFloatForKey("ratio", 0.25f);
+    store->setDoubleForKey("precise", 1234.5);
+    const std::vector<unsigned char> blob = {0, 1, 2, 250, 255, '<', '&'};
+    store->setDataForKey("blob", blob);
+
+    GameData::destroyInstance();
+    store = GameData::getInstance();
+    EXPECT_EQ("a < b && c > \"d\"", store->getStringForKey("name"));
+    EXPECT_EQ(-42, store->getIntegerForKey("count"));
+    EXPECT_TRUE(store->getBoolForKey("on"));
+    EXPECT_FLOAT_EQ(0.25f, store->getFloatForKey("ratio"));
+    EXPECT_DOUBLE_EQ(1234.5, store->getDoubleForKey("precise"));
+    EXPECT_EQ(blob, store->getDataForKey("blob"));
+    EXPECT_EQ("1234.500000", store->getStringForKey("precise"));
+}
+
+TEST_F(GameDataTest, MissingKeysGiveTheCallersDefault) {
+    GameData* store = GameData::getInstance();
+    EXPECT_EQ("", store->getStringForKey("never"));
+    EXPECT_EQ("dflt", store->getStringForKey("never", "dflt"));
+    EXPECT_EQ(7, store->getIntegerForKey("never", 7));
+    EXPECT_TRUE(store->getBoolForKey("never", true));
+    EXPECT_FLOAT_EQ(1.5f, store->getFloatForKey("never", 1.5f));
+    EXPECT_EQ(std::vector<unsigned char>{9}, store->getDataForKey("never", {9}));
+    EXPECT_EQ("", store->getStringForKey(nullptr));
+}
+
+TEST_F(GameDataTest, WritingAKeyTwiceKeepsOneElement) {
+    GameData* store = GameData::getInstance();
+    store->setStringForKey("k1", "first");
+    store->setStringForKey("k1", "second");
+    EXPECT_EQ("second", store->getStringForKey("k1"));
+    const std::string plain = plainText();
+    EXPECT_EQ(plain.find("<k1>"), plain.rfind("<k1>"));
+}
+
+TEST_F(GameDataTest, KeysThatAreNotElementNamesAreRefused) {
+    GameData* store = GameData::getInstance();
+    store->setStringForKey("good", "1");
+    engine::LogCapture log;
+    for (const char* bad : {"", "1abc", "with space", "a<b", "a&b"}) store->setStringForKey(bad, "x");
+    store->setStringForKey(nullptr, "x");
+    EXPECT_TRUE(log.contains("not a valid element name"));
+    // the document is still readable and unchanged
+    EXPECT_EQ("1", store->getStringForKey("good"));
+    EXPECT_TRUE(backups(writableDir()).empty());
+}
+
+// Every way the file can be damaged: the player keeps playing from a fresh
+// store, the old bytes are kept beside it and the log says so.
+TEST_F(GameDataTest, UnreadableFilesAreMovedAsideAndReplaced) {
+    GameData* store = GameData::getInstance();
+    store->setStringForKey("gold", "114");
+    const std::string good = readFile(savePath());
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    std::string lower = good;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated mid-document", good.substr(0, good.size() / 2)},
+        {"odd length", good.substr(0, good.size() - 1)},
+        {"lowercase digits", lower},
+        {"not hexadecimal", "this is not a save file\n"},
+        {"hex of garbage", std::string(160, '7')},
+        {"trailing newline", good + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(writableDir());
+        std::filesystem::create_directories(writableDir());
+        writeFile(savePath(), c.content);
+        engine::LogCapture log;
+        EXPECT_EQ("", store->getStringForKey("gold"));
+        EXPECT_TRUE(log.contains("GameData")) << log.text();
+        const std::vector<std::string> kept = backups(writableDir());
+        ASSERT_EQ(1u, kept.size());
+        EXPECT_EQ(c.content, readFile(writableDir() + kept[0]));
+        // the fresh store takes writes again
+        store->setStringForKey("gold", "120");
+        EXPECT_EQ("120", store->getStringForKey("gold"));
+    }
+}
+
+TEST_F(GameDataTest, ASecondDamagedFileGetsItsOwnBackupName) {
+    GameData* store = GameData::getInstance();
+    writeFile(savePath(), "first broken");
+    store->getStringForKey("x");
+    writeFile(savePath(), "second broken");
+    store->getStringForKey("x");
+    EXPECT_EQ("first broken", readFile(savePath() + ".bad1"));
+    EXPECT_EQ("second broken", readFile(savePath() + ".bad2"));
+}
+
+TEST_F(GameDataTest, AFailedWriteKeepsTheOldFileAndLogs) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    GameData* store = GameData::getInstance();
+    store->setStringForKey("gold", "114");
+    const std::string before = readFile(savePath());
+    ::chmod(writableDir().c_str(), 0500);
+    engine::LogCapture log;
+    store->setStringForKey("gold", "200");
+    ::chmod(writableDir().c_str(), 0700);
+    EXPECT_TRUE(log.contains("fail to save file ["));
+    EXPECT_EQ(before, readFile(savePath()));
+}
+
+TEST_F(GameDataTest, SaveFileReplacesThroughATemporaryFile) {
+    const std::string path = writableDir() + "plain.txt";
+    ASSERT_TRUE(WriteIo::getInstance()->saveFile("one", path));
+    ASSERT_TRUE(WriteIo::getInstance()->saveFile(std::string("two\0hidden", 10), path));
+    EXPECT_EQ("two", readFile(path));  // up to the terminating zero
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    engine::LogCapture log;
+    EXPECT_FALSE(WriteIo::getInstance()->saveFile("x", writableDir() + "no/such/folder/file"));
+    EXPECT_TRUE(log.contains("fail to save file ["));
+}
+
+TEST_F(GameDataTest, TheKeyIsASetting) {
+    GameData* store = GameData::getInstance();
+    store->setStringForKey("secret", "42");
+    StoreCipherSettings other;
+    other.key = "OTHERKEY";
+    GameData::setCipherSettings(other);
+    // the file does not read under another key: it is moved aside, not lost
+    EXPECT_EQ("", store->getStringForKey("secret"));
+    GameData::setCipherSettings(StoreCipherSettings());
+    std::string plain;
+    ASSERT_TRUE(GameData::decodeFileText(readFile(savePath() + ".bad1"), plain));
+    EXPECT_NE(std::string::npos, plain.find("<secret>42</secret>"));
+}
+
+TEST_F(GameDataTest, NoStoreWhenTheFolderCannotHoldIt) {
+    GameData::setXMLFilePath(writableDir() + "missing/folder/GameData.udat");
+    engine::LogCapture log;
+    EXPECT_EQ(nullptr, GameData::getInstance());
+    EXPECT_TRUE(log.contains("fail to save file ["));
+}
+
+}  // namespace
