@@ -154,7 +154,8 @@ void Widget::onTouchEnded(Touch* touch) {
     m_touchEnded = touch->getLocation();
     RefPtr<Widget> keep(this);
     propagateTouchEvent(TouchEventType::ENDED, touch);
-    const bool inside = m_highlighted && m_enabled;
+    // judged where the finger lifts: the last move may not have been reported
+    const bool inside = m_highlighted && m_enabled && hitTest(m_touchEnded) && isClippingParentContainsPoint(m_touchEnded);
     setHighlighted(false);
     fireTouchEvent(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
 }
