@@ -137,6 +137,8 @@ void TextureCache::addImageAsync(const std::string& filename, std::function<void
     job.path = filename.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(filename);
     if (job.path.empty()) log("TextureCache: image not found: %s", filename.c_str());
     job.callback = std::move(callback);
+    // the worker hands its results to the director's main-thread queue
+    Director::getInstance();
     // every request, cached or not, goes through the worker so completions
     // keep the order of the requests
     {
