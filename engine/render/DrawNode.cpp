@@ -130,7 +130,12 @@ void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillC
     if (fillColor.a > 0) addFan(pts, fillColor.toColor4B());
     if (borderWidth > 0 && borderColor.a > 0) {
         const Color4B c = borderColor.toColor4B();
-        for (int i = 0; i < count; ++i) addBand(pts[size_t(i)], pts[size_t((i + 1) % count)], borderWidth, c);
+        // each side runs on by half the width so the corners are closed
+        for (int i = 0; i < count; ++i) {
+            const Vec2 a = pts[size_t(i)], b = pts[size_t((i + 1) % count)];
+            const Vec2 run = (b - a).getNormalized() * (borderWidth * 0.5f);
+            addBand(a - run, b + run, borderWidth, c);
+        }
     }
 }
 
