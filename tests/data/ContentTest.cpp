@@ -1,0 +1,146 @@
+// The shipped content: every table loads, and nothing a level file names
+// falls back to a default record.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "DataTestSupport.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+class ContentTest : public datatest::DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        useShippedContent();
+        config = GameConfig::getInstance();
+        config->loadAllData();
+    }
+    GameConfig* config = nullptr;
+};
+
+bool knownItem(GameItem item) {
+    switch (item) {
+        case 1: case 3: case 4: case 5: case 7: case 8: case 9: case 10: case 11: case 13: return true;
+        default: return false;
+    }
+}
+
+TEST_F(ContentTest, EveryLevelNamesOnlyRealRecords) {
+    XMLData* data = XMLData::getInstance();
+    ASSERT_EQ(7, data->getStarAllNum());  // six stars and the placeholder
+    std::set<int> monsterTypes, taskIds;
+    int levels = 0;
+    for (int star = 1; star <= 6; ++star) {
+        StarData* starData = data->getStarData(star);
+        ASSERT_NE(nullptr, starData);
+        ASSERT_GE(starData->getStageAllNum(), 8);
+        for (int level = 1; level <= starData->getStageAllNum(); ++level) {
+            SCOPED_TRACE(testing::Message() << "level " << star << "-" << level);
+            engine::LogCapture log;
+            ASSERT_TRUE(config->loadTollgateFile(star, level, false));
+            EXPECT_FALSE(log.contains("not readable")) << log.text();
+            ++levels;
+            const TollgateConfig& tollgate = config->getTollgateConfig();
+            ASSERT_FALSE(tollgate.waves.empty());
+            for (const auto& entry : tollgate.waves) {
+                const MonsterInfo& m = config->getMonster(entry.second.monsterID);
+                ASSERT_EQ(entry.second.monsterID, m.id) << "unknown monster " << entry.second.monsterID;
+                EXPECT_FALSE(m.file.empty());
+                EXPECT_GT(m.hp, 0);
+                monsterTypes.insert(m.type);
+                if (m.type == MonsterInfo::TypeBoss) {
+                    EXPECT_FALSE(m.attacks.empty());
+                }
+                if (m.type == MonsterInfo::TypeEgg) monsterTypes.insert(config->getMonster(53).type);
+                for (const ItemChance& drop : entry.second.awards) {
+                    EXPECT_TRUE(knownItem(drop.itemID)) << drop.itemID;
+                    EXPECT_GT(drop.chance, 0.f);
+                    EXPECT_LE(drop.chance, 1.f);
+                }
+            }
+            // a boss ends each star
+            const MonsterInfo& last = config->getMonster(tollgate.waves.rbegin()->second.monsterID);
+            EXPECT_EQ(level == starData->getStageAllNum(), last.type == MonsterInfo::TypeBoss);
+            for (const auto& chance : tollgate.chances) EXPECT_EQ(chance.first, config->getMonster(chance.first).id);
+            for (const GameTaskAwardInfo& task : tollgate.tasks) {
+                taskIds.insert(task.taskid);
+                const GameTaskDesc desc = config->getTaskDesc(task.taskid, task.args);
+                EXPECT_EQ(task.taskid, desc.id);
+                EXPECT_FALSE(desc.desc.empty()) << "task " << task.taskid;
+                EXPECT_EQ(std::string::npos, desc.desc.find('?')) << desc.desc;
+                if (task.taskid == 3 || task.taskid == 6) {
+                    EXPECT_NE(nullptr, data->getWeaponData(task.args[0]));
+                }
+                if (task.taskid == 8 || task.taskid == 9) {
+                    EXPECT_EQ(task.args[0], config->getSkillByType(static_cast<SkillInfo::SkillType>(task.args[0])).id);
+                }
+                for (const ItemChance& award : task.awards) EXPECT_TRUE(knownItem(award.itemID));
+            }
+        }
+    }
+    EXPECT_GE(levels, 48);
+    EXPECT_EQ(1, config->getTollgateType(1, 5));  // gift levels exist
+    EXPECT_EQ((std::set<int>{1, 2, 3, 4, 5, 6, 101}), monsterTypes);
+    EXPECT_EQ((std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), taskIds);
+    EXPECT_FALSE(config->loadTollgateFile(7, 1, true));
+}
+
+TEST_F(ContentTest, CataloguesAreComplete) {
+    XMLData* data = XMLData::getInstance();
+    EXPECT_EQ(8, data->getWeaponAllNum());
+    std::set<int> bulletTypes;
+    for (int sid = 1; sid <= 7; ++sid) {
+        WeaponData* w = data->getWeaponData(sid);
+        ASSERT_NE(nullptr, w) << sid;
+        bulletTypes.insert(w->getBulletType());
+        EXPECT_EQ(static_cast<size_t>(w->getMaxLv()), w->getBulletNums().size());
+        EXPECT_GT(w->getSecondAtkPowerByLv(1), 0.f);
+        EXPECT_LE(w->getBulletNumByLv(w->getMaxLv()), data->getWeaponData(0)->getBulletNum());
+        EXPECT_LE(w->getAtkPowerByLv(w->getMaxLv()), data->getWeaponData(0)->getAtkPower());
+    }
+    EXPECT_EQ((std::set<int>{1, 2, 3, 4, 5, 6, 7}), bulletTypes);
+    for (int sid = 1; sid <= 3; ++sid) {
+        ASSERT_NE(nullptr, data->getCatSkin(sid));
+        EXPECT_EQ(sid, config->getRoleInfo(sid).id);
+        EXPECT_EQ(sid, config->getPetInfo(sid).sid);
+        EXPECT_FALSE(config->getPetInfo(sid).petfile.empty());
+    }
+    EXPECT_TRUE(config->checkCatSkinIsHave(1));
+    EXPECT_EQ(7, data->getSignAllDay());
+    for (int day = 1; day <= 7; ++day) EXPECT_TRUE(knownItem(data->getSignReward(day).type));
+    for (const auto& entry : data->getShopPropDataMap()) EXPECT_TRUE(knownItem(entry.second->getAddType()));
+    EXPECT_EQ(3u, config->getAllSkill().size());
+    EXPECT_EQ(30, config->getExpTableSize());
+    EXPECT_EQ(-1, config->getNextLevelExp(31));
+    EXPECT_GT(config->getSkillData(SkillInfo::SkillBomb, 30), config->getSkillData(SkillInfo::SkillBomb, 0));
+    EXPECT_FALSE(config->getRandomTips().msg.empty());
+    EXPECT_FALSE(config->getGameOverTips(0).empty());
+}
+
+TEST_F(ContentTest, EnglishTablesMatchTheChineseOnes) {
+    const size_t tips = config->getTipsList().size();
+    const size_t tasks = config->getTaskCatalogue().size();
+    LocaleManager::getInstance()->setLocaleLanguage("en_US");
+    engine::LogCapture log;
+    config->loadTaskFile();
+    config->loadTips();
+    config->loadGameOverTips();
+    config->loadSkillConfig();
+    EXPECT_FALSE(log.contains("not found")) << log.text();
+    EXPECT_EQ(tips, config->getTipsList().size());
+    EXPECT_EQ(tasks, config->getTaskCatalogue().size());
+    EXPECT_EQ("Defeat 12 monsters", config->getTaskDesc(2, {12}).desc);
+    EXPECT_EQ("Bomb", config->getSkillByType(SkillInfo::SkillBomb).name);
+    LocaleManager::getInstance()->setLocaleLanguage("");
+}
+
+TEST_F(ContentTest, AFreshStartCreatesTheSaveAndTheDatabase) {
+    EXPECT_TRUE(std::ifstream(writableDir() + "GameData.udat").good());
+    EXPECT_TRUE(std::ifstream(writableDir() + "GameData.db").good());
+    EXPECT_EQ(5, config->getCurrentMint());
+    EXPECT_TRUE(config->checkWeaponIsHave(1));
+}
+
+}  // namespace

@@ -1,0 +1,426 @@
+#!/usr/bin/env python3
+"""Writes the game's content tables under assets/ (run from anywhere).
+
+The tables are plain files the game reads; this script is only how they are
+made. Tune the parameters at the top, run it, and commit its output:
+
+    python3 tools/content/make_content.py            # writes assets/xml, assets/en_US/xml
+    python3 tools/content/make_content.py --check    # fails if the output would change
+
+Standard library only. The output is deterministic (fixed random seed).
+"""
+import os
+import random
+import sys
+from xml.sax.saxutils import quoteattr
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+# ---------------------------------------------------------------- parameters
+SEED = 20240611
+STARS = 6                 # worlds; a seventh placeholder row follows in stars.xml
+LEVELS_PER_STAR = 10      # the last one of each star is the boss level
+GIFT_LEVEL = 5            # level index of each star's gift level (type 1)
+ROLE_LEVELS = 30
+BASE_WAVES = 10           # wave entries of level 1-1
+WAVES_PER_LEVEL = 1.2     # added per level number overall
+HP_GROWTH = 1.22          # monster hit points per star
+BOSS_HP = [900, 1600, 2600, 4000, 5800, 8000]
+BASE_DELAY = 1.6          # seconds between releases in star 1
+DELAY_FLOOR = 0.55
+PIECE_CHANCE = 0.06       # chance that a marked monster drops a hero piece
+
+# ---------------------------------------------------------------- helpers
+def attrs(d):
+    return " ".join("%s=%s" % (k, quoteattr(str(v))) for k, v in d.items())
+
+def write(rel, text):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    OUTPUT[path] = text
+
+def xml_rows(root, tag, rows, children=None):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<%s>" % root]
+    for i, r in enumerate(rows):
+        kids = children(i, r) if children else []
+        if kids:
+            out.append("  <%s %s>" % (tag, attrs(r)))
+            out.extend("    " + k for k in kids)
+            out.append("  </%s>" % tag)
+        else:
+            out.append("  <%s %s/>" % (tag, attrs(r)))
+    out.append("</%s>" % root)
+    return "\n".join(out) + "\n"
+
+def fmt(x):
+    return ("%.3f" % x).rstrip("0").rstrip(".")
+
+OUTPUT = {}
+rng = random.Random(SEED)
+
+# ---------------------------------------------------------------- monsters
+# per star s: ids s*100 + k
+KINDS = [
+    # k, suffix, type, zh, en, hp, speed y, shooter, attType
+    (1, "blob", 1, "泡泡怪", "Blob", 20, -70, False, 1),
+    (2, "gunner", 1, "枪手怪", "Gunner", 30, -55, True, 1),
+    (3, "dart", 1, "飞镖怪", "Dart", 14, -130, False, 1),
+    (4, "wave", 2, "波浪怪", "Waver", 26, -60, False, 1),
+    (5, "rock", 3, "陨石", "Meteorite", 60, -150, False, 0),
+    (6, "egg", 5, "怪蛋", "Egg", 40, -25, False, 0),
+    (7, "hostage", 6, "小猫人质", "Hostage kitten", 10, -40, False, 0),
+    (8, "bomber", 1, "炸弹怪", "Bomber", 45, -45, True, 3),
+    (9, "laser", 1, "激光怪", "Laser eye", 50, -40, True, 2),
+]
+BOSS_ZH = ["火山魔王", "冰霜巨兽", "机械猫王", "深海章鱼", "雷霆飞龙", "暗影魔君"]
+BOSS_EN = ["Volcano King", "Frost Beast", "Mecha Tom", "Deep Octopus", "Thunder Drake", "Shadow Lord"]
+
+monsters = []
+monster_names = {}
+armatures = set()
+for s in range(1, STARS + 1):
+    scale = HP_GROWTH ** (s - 1)
+    for k, suffix, mtype, zh, en, hp, vy, shooter, att in KINDS:
+        mid = s * 100 + k
+        arm = "armature/monster_%s.json" % suffix
+        armatures.add(arm)
+        row = {"id": mid, "name": zh, "type": mtype, "level": s, "hp": int(round(hp * scale * (1 + 0.15 * (s - 1)))),
+               "file": arm, "speed": "0,%s" % fmt(vy * (1 + 0.06 * (s - 1))), "accelerate": "0,0",
+               "attnum": 4 + 2 * s if mtype in (1, 2) else (10 + 3 * s if mtype == 3 else 0),
+               "attType": att, "shotInterval": fmt(max(1.2, 3.2 - 0.3 * s)) if shooter else "0",
+               "mskill": 1 if (suffix == "dart" and s >= 3) else 0}
+        monsters.append(row)
+        monster_names[mid] = (zh, en)
+    bid = s * 100 + 50
+    arm = "armature/boss_%d.json" % s
+    armatures.add(arm)
+    monsters.append({"id": bid, "name": BOSS_ZH[s - 1], "type": 101, "level": s, "hp": BOSS_HP[s - 1], "file": arm,
+                     "speed": "0,-40", "accelerate": "0,0", "attnum": 10 + 4 * s, "attType": 1,
+                     "shotInterval": fmt(1.4 - 0.1 * s), "mskill": 0,
+                     "_attacks": [
+                         {"attType": 1, "attStyle": 2, "bulletNum": 3 + s, "shotInterval": fmt(2.5 - 0.2 * s)},
+                         {"attType": 3, "attStyle": 1, "bulletNum": 2 + s // 2, "shotInterval": fmt(3.5 - 0.2 * s)},
+                         {"attType": 2, "attStyle": 3, "bulletNum": 1, "shotInterval": "6"},
+                     ]})
+    monster_names[bid] = (BOSS_ZH[s - 1], BOSS_EN[s - 1])
+# the bubble an egg hatches into: id 53 is fixed
+armatures.add("armature/monster_bubble.json")
+monsters.append({"id": 53, "name": "泡泡", "type": 4, "level": 1, "hp": 8, "file": "armature/monster_bubble.json",
+                 "speed": "0,-35", "accelerate": "0,0", "attnum": 3, "attType": 0, "shotInterval": "0", "mskill": 0})
+monster_names[53] = ("泡泡", "Bubble")
+
+def monster_children(i, r):
+    return ["<attack %s/>" % attrs(a) for a in r.get("_attacks", [])]
+
+write("xml/monster.xml", xml_rows("monsters", "object",
+      [{k: v for k, v in r.items() if not k.startswith("_")} for r in monsters],
+      lambda i, r: monster_children(i, monsters[i])))
+
+# ---------------------------------------------------------------- levels
+TASK_CYCLE = [2, 1, 5, 7, 3, 9, 6, 8, 12, 10, 11, 4]
+
+def task_for(s, l, n):
+    """The n-th task of level (s, l): (id, args, awards)."""
+    tid = TASK_CYCLE[(s * 7 + l * 3 + n * 5) % len(TASK_CYCLE)]
+    base = s * 100
+    gold = 60 + 40 * s + 10 * l
+    if tid == 1:
+        args = [min(90, 40 + 5 * s + 2 * l)]
+    elif tid in (2, 4):
+        args = [8 + 2 * l + 3 * s]
+    elif tid == 3:
+        args = [1]
+    elif tid == 5:
+        args = [base + (1 + (l % 3)), 3 + l // 2]
+    elif tid == 6:
+        args = [1, 5 + l]
+    elif tid == 7:
+        args = [60 + 6 * l + 5 * s]
+    elif tid == 8:
+        args = [1 + (l % 3), 1]
+    elif tid == 9:
+        args = [1 + (l % 3), 1]
+    elif tid == 10:
+        args = [90 + 8 * l + 6 * s]
+    elif tid == 12:
+        args = [1]
+    else:
+        args = []
+    if tid in (10, 12, 11):
+        awards = []  # these only make a level fail (or change how it plays)
+    else:
+        awards = [(4, gold)]
+        if (l + n) % 3 == 0:
+            awards.append((3, 2 + s))
+        if (l + n) % 4 == 1:
+            awards.append((9 + (l % 3), 1))
+    return tid, args, awards
+
+levels = {}
+for s in range(1, STARS + 1):
+    for l in range(1, LEVELS_PER_STAR + 1):
+        overall = (s - 1) * LEVELS_PER_STAR + l
+        count = int(BASE_WAVES + WAVES_PER_LEVEL * (overall - 1))
+        delay = max(DELAY_FLOOR, BASE_DELAY - 0.05 * (overall - 1))
+        base = s * 100
+        pool = [base + 1, base + 1, base + 3]
+        if l >= 2: pool += [base + 2]
+        if l >= 3 or s > 1: pool += [base + 4]
+        if l >= 4 or s > 1: pool += [base + 5]
+        if s >= 2: pool += [base + 8]
+        if s >= 3: pool += [base + 9]
+        gift = l == GIFT_LEVEL
+        boss = l == LEVELS_PER_STAR
+        waves = []
+        for i in range(1, count + 1):
+            mid = rng.choice(pool)
+            x = rng.randrange(80, 641, 20)
+            w = {"index": i, "monsterID": mid, "nextDelay": fmt(delay * rng.uniform(0.7, 1.3))}
+            if mid % 100 == 5:
+                w["startPosX"] = "%d,1300" % x
+            else:
+                w["startPosX"] = "%d" % x  # y from the kind: top edge, or up high for floaters
+            drops = []
+            if gift or i % 4 == 0:
+                drops.append({"itemID": 4, "num": 10 + 5 * s, "chance": "0.5" if gift else "0.25"})
+            if i % 9 == 0:
+                drops.append({"itemID": 3, "num": 1, "chance": "0.2"})
+            if i % 13 == 0:
+                drops.append({"itemID": 1, "num": 1, "chance": "0.1"})
+            if i % 7 == 3:
+                drops.append({"itemID": 9 + (i % 3), "num": 1, "chance": "0.08"})
+            if l in (3, 7, 9) and i == count // 2:
+                drops.append({"itemID": 7 if s % 2 else 8, "num": 1, "chance": fmt(PIECE_CHANCE * 4)})
+            w["_drops"] = drops
+            waves.append(w)
+        # special entries: eggs hatch bubbles; hostages to rescue
+        if l in (4, 8) or gift:
+            for j in range(2):
+                pos = rng.randrange(2, len(waves) - 1)
+                waves[pos]["monsterID"] = base + 6
+                waves[pos]["startPosX"] = "%d" % rng.randrange(120, 601, 40)
+        tasks = [task_for(s, l, n) for n in range(3 if l % 2 else 2)]
+        if any(t[0] == 12 for t in tasks) or l == 6:
+            for j in range(2):
+                pos = rng.randrange(3, len(waves) - 1)
+                waves[pos]["monsterID"] = base + 7
+                waves[pos]["startPosX"] = "%d" % rng.randrange(120, 601, 40)
+            if not any(t[0] == 12 for t in tasks):
+                tasks.append((12, [1], []))
+        if boss:
+            waves.append({"index": len(waves) + 1, "monsterID": base + 50, "nextDelay": "2",
+                          "startPosX": "360,1100", "_drops": [{"itemID": 7 if s % 2 else 8, "num": 2, "chance": "1"}]})
+        if gift:
+            # a gift level is a shower of gold and fish
+            for w in waves:
+                w["_drops"].append({"itemID": 3, "num": 2, "chance": "0.3"})
+        shooters = sorted({w["monsterID"] for w in waves if w["monsterID"] % 100 in (2, 8, 9)})
+        chance = ",".join("%d:%s" % (m, fmt(min(1.0, 0.35 + 0.08 * s + 0.02 * l))) for m in shooters)
+        header = {"mapID": s, "type": 1 if gift else 0, "chanceID": chance}
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<tollgate>", "  <object_0 %s>" % attrs(header)]
+        for tid, args, awards in tasks:
+            ta = {"taskid": tid}
+            for n, a in enumerate(args, 1):
+                ta["taskarg%d" % n] = a
+            if awards:
+                lines.append("    <task %s>" % attrs(ta))
+                for item, num in awards:
+                    lines.append("      <awarding %s/>" % attrs({"itemID": item, "num": num}))
+                lines.append("    </task>")
+            else:
+                lines.append("    <task %s/>" % attrs(ta))
+        lines.append("  </object_0>")
+        for w in waves:
+            drops = w.pop("_drops")
+            if drops:
+                lines.append("  <object %s>" % attrs(w))
+                lines.extend("    <awarding %s/>" % attrs(d) for d in drops)
+                lines.append("  </object>")
+            else:
+                lines.append("  <object %s/>" % attrs(w))
+        lines.append("</tollgate>")
+        write("xml/tollgateData/tollgateid_%d_%d.xml" % (s, l), "\n".join(lines) + "\n")
+
+# ---------------------------------------------------------------- role levels
+exp = [40 + 35 * (i - 1) + 4 * (i - 1) ** 2 for i in range(1, ROLE_LEVELS + 1)]
+blood = [100 + 12 * i + (i // 5) * 10 for i in range(0, ROLE_LEVELS + 1)]
+# no final newline: one would add a free level of 0 experience
+write("xml/r_exp2L.txt", "\n".join(str(v) for v in exp))
+write("xml/r_level2Bl.txt", "\n".join(str(v) for v in blood))
+
+# ---------------------------------------------------------------- skills
+SKILLS = [
+    (1, "炸弹", "全屏爆炸，伤害所有敌人", "Bomb", "Blasts every enemy on screen", 8, 200),
+    (2, "冰冻", "冻结所有敌人数秒", "Freeze", "Freezes every enemy for a few seconds", 10, 3),
+    (3, "护盾", "保护猫咪不受伤害", "Shield", "Shields the cat from harm", 12, 5),
+]
+for folder, zh in (("xml", True), ("en_US/xml", False)):
+    rows = [{"id": i, "name": z if zh else e, "desc": zd if zh else ed, "price": 10 + 2 * (i - 1), "tag": 3,
+             "cd": cd, "externalData": ext} for i, z, zd, e, ed, cd, ext in SKILLS]
+    write(folder + "/skill.xml", xml_rows("skills", "object", rows))
+write("xml/skill_1_data.txt", "\n".join(str(150 + 25 * i) for i in range(ROLE_LEVELS + 1)))
+write("xml/skill_2_data.txt", "\n".join(fmt(3 + 0.1 * i) for i in range(ROLE_LEVELS + 1)))
+write("xml/skill_3_data.txt", "\n".join(fmt(5 + 0.15 * i) for i in range(ROLE_LEVELS + 1)))
+
+# ---------------------------------------------------------------- roles, skins, pets
+roles = [{"id": i, "count": 5, "file": "armature/cat_%d.json" % i, "arname": "cat_%d" % i,
+          "name": n, "desc": d} for i, n, d in ((1, "橘猫", "勇敢的橘猫"), (2, "黑猫", "敏捷的黑猫"), (3, "白猫", "高贵的白猫"))]
+for r in roles: armatures.add(r["file"])
+write("xml/roleid.xml", xml_rows("roles", "object", roles))
+skins = [
+    {"sid": 1, "name": 1101, "style": "cat_1", "desc": 1111, "needNum": 0, "curNum": 0, "needTip": 1121,
+     "ragmentStyle": "fragment_1.png", "blackStyle": "black_1.png", "iconStyle": "icon_1.png", "descid": 1111},
+    {"sid": 2, "name": 1102, "style": "cat_2", "desc": 1112, "needNum": 10, "curNum": 0, "needTip": 1122,
+     "ragmentStyle": "fragment_2.png", "blackStyle": "black_2.png", "iconStyle": "icon_2.png", "descid": 1112},
+    {"sid": 3, "name": 1103, "style": "cat_3", "desc": 1113, "needNum": 20, "curNum": 0, "needTip": 1123,
+     "ragmentStyle": "fragment_3.png", "blackStyle": "black_3.png", "iconStyle": "icon_3.png", "descid": 1113},
+]
+write("xml/cat_skin.xml", xml_rows("skins", "sample", skins))
+pets = [{"sid": i, "petfile": "armature/pet_%d.json" % i, "arname": "pet_%d" % i, "bulletType": bt,
+         "bulletRes": res, "att": att} for i, bt, res, att in
+        ((1, 1, "game/bullets/pet_normal.png", 6), (2, 5, "game/bullets/pet_ice.png", 8),
+         (3, 7, "game/animpacker/bullet_electronic", 12))]
+for p in pets: armatures.add(p["petfile"])
+write("xml/petConfig.xml", xml_rows("pets", "object", pets))
+write("xml/pet.xml", xml_rows("pets", "sample", [
+    {"sid": 1, "priceType": 4, "price": 3000, "needLv": 2, "star": 1, "name": "小黄鸡", "desc": 1201, "style": "pet_1",
+     "styleIcon": "pet_card_1.png", "atkDistance": 150, "atkType": 1, "speed": 200, "atk": 6, "ability": 300},
+    {"sid": 2, "priceType": 3, "price": 80, "needLv": 6, "star": 2, "name": "冰企鹅", "desc": 1202, "style": "pet_2",
+     "styleIcon": "pet_card_2.png", "atkDistance": 300, "atkType": 2, "speed": 220, "atk": 8, "ability": 600},
+    {"sid": 3, "priceType": 3, "price": 160, "needLv": 12, "star": 3, "name": "电光鼠", "desc": 1203, "style": "pet_3",
+     "styleIcon": "pet_card_3.png", "atkDistance": 300, "atkType": 3, "speed": 260, "atk": 12, "ability": 1000},
+]))
+
+# ---------------------------------------------------------------- weapons
+def vec(values):
+    return ",".join(fmt(v) for v in values)
+
+WEAPONS = [
+    # sid, zh, bulletType, type, priceType, price, needLv, reload, bullets, speeds, powers, add, ability
+    (1, "加特林", 1, 6, 4, 0, 0, 1.2, [30, 34, 38, 42, 48], [0.12, 0.11, 0.1, 0.09, 0.08], [10, 12, 14, 17, 20], None, 100),
+    (2, "激光枪", 2, 2, 4, 1500, 3, 1.6, [8, 9, 10, 11, 12], [0.45, 0.42, 0.4, 0.37, 0.34], [28, 33, 38, 44, 52], None, 220),
+    (3, "散弹枪", 3, 3, 4, 800, 2, 1.4, [12, 14, 16, 18, 20], [0.35, 0.33, 0.31, 0.29, 0.27], [9, 11, 13, 15, 18], None, 180),
+    (4, "炸弹枪", 4, 4, 3, 40, 5, 2.0, [5, 6, 6, 7, 8], [0.8, 0.75, 0.7, 0.65, 0.6], [60, 70, 82, 95, 110], [80, 90, 100, 110, 120], 300),
+    (5, "冰冻枪", 5, 5, 4, 4000, 8, 1.5, [16, 18, 20, 22, 24], [0.3, 0.28, 0.26, 0.24, 0.22], [12, 14, 16, 19, 22], [0.5, 0.55, 0.6, 0.65, 0.7], 350),
+    (6, "鱼雷", 6, 1, 3, 90, 12, 2.2, [4, 5, 5, 6, 6], [0.9, 0.85, 0.8, 0.75, 0.7], [90, 105, 120, 140, 165], None, 450),
+    (7, "电磁炮", 7, 7, 3, 150, 16, 1.8, [10, 11, 12, 13, 14], [0.5, 0.47, 0.44, 0.41, 0.38], [40, 46, 53, 61, 70], [2, 2, 3, 3, 4], 600),
+]
+wrows = [{"sid": 0, "maxBulletNum": 48, "maxAtkSpeed": 0.9, "maxAtkPower": 165}]
+for sid, zh, bt, wtype, ptype, price, need, reload, bullets, speeds, powers, add, ability in WEAPONS:
+    r = {"sid": sid, "curLv": 0, "maxLv": 5, "name": zh, "style": "weapon_%d" % sid, "priceType": ptype,
+         "price": price, "needLv": need, "reloadTime": fmt(reload), "type": wtype,
+         "iconStyle": "weapon_icon_%d.png" % sid, "animation1": "weapon_%d_idle" % sid,
+         "animation2": "weapon_%d_fire" % sid, "bulletType": bt, "refire": 0, "ability": ability,
+         "bulletNumVec": vec(bullets), "atkSpeedVec": vec(speeds), "atkVec": vec(powers),
+         "upGoodVec": vec([400 * sid * n for n in range(1, 5)]) if ptype == 4 else vec([0, 0, 0, 0]),
+         "upFishVec": vec([0, 0, 0, 0]) if ptype == 4 else vec([20 * n + sid * 5 for n in range(1, 5)])}
+    if add:
+        r["addtionalVec"] = vec(add)
+    wrows.append(r)
+write("xml/weapon_data.xml", xml_rows("weapons", "sample", wrows))
+
+# ---------------------------------------------------------------- shop, stars, sign-in
+shop = [
+    {"sid": 1, "name": "小袋鱼干", "style": "shop_fish_1", "priceType": 4, "price": 500, "desc": "鱼干 x10", "addtype": 3, "addnum": 10, "nameTextId": 501},
+    {"sid": 2, "name": "大袋鱼干", "style": "shop_fish_2", "priceType": 4, "price": 2200, "desc": "鱼干 x50", "addtype": 3, "addnum": 50, "nameTextId": 502},
+    {"sid": 3, "name": "薄荷", "style": "shop_mint", "priceType": 3, "price": 10, "desc": "薄荷 x5", "addtype": 1, "addnum": 5, "nameTextId": 503},
+    {"sid": 4, "name": "炸弹", "style": "shop_bomb", "priceType": 3, "price": 10, "desc": "炸弹 x1", "addtype": 10, "addnum": 1, "nameTextId": 504},
+    {"sid": 5, "name": "冰冻", "style": "shop_freeze", "priceType": 3, "price": 10, "desc": "冰冻 x1", "addtype": 11, "addnum": 1, "nameTextId": 505},
+    {"sid": 6, "name": "护盾", "style": "shop_shield", "priceType": 3, "price": 12, "desc": "护盾 x1", "addtype": 9, "addnum": 1, "nameTextId": 506},
+    {"sid": 7, "name": "金币", "style": "shop_gold", "priceType": 3, "price": 20, "desc": "金币 x2000", "addtype": 4, "addnum": 2000, "nameTextId": 507},
+]
+write("xml/shopProp_data.xml", xml_rows("shop", "sample", shop))
+STAR_NAMES = ["火焰星", "冰雪星", "机械星", "海洋星", "雷电星", "暗影星"]
+stars = []
+for s in range(1, STARS + 1):
+    stars.append({"sid": s, "name": STAR_NAMES[s - 1], "style": "star_%d" % s, "posX": fmt(0.2 + 0.12 * (s - 1)),
+                  "posY": fmt(0.5 + (0.1 if s % 2 else -0.1)), "satelliteName": "satellite_%d" % s,
+                  "stageNum": LEVELS_PER_STAR, "mapName": ";".join("map_%d_%d" % (s, i) for i in (1, 2))})
+stars.append({"sid": STARS + 1, "name": "敬请期待", "style": "star_lock", "posX": "0.9", "posY": "0.5",
+              "satelliteName": "", "stageNum": 0, "mapName": ""})
+write("xml/stars.xml", xml_rows("stars", "sample", stars))
+sign = [(1, 4, 500, 0), (2, 3, 5, 0), (3, 10, 1, 0), (4, 4, 1000, 1), (5, 11, 1, 0), (6, 9, 1, 0), (7, 3, 20, 1)]
+write("xml/signReward.xml", xml_rows("signs", "sample",
+      [{"day": d, "type": t, "num": n, "isdouble": x} for d, t, n, x in sign]))
+
+# ---------------------------------------------------------------- tasks and tips
+TASKS = [
+    # id, category, zh name, zh template, en name, en template
+    (1, 1, "血量", "通关时血量不低于?", "Health", "Finish with at least ? health"),
+    (2, 1, "击杀", "击杀?只怪物", "Kills", "Defeat ? monsters"),
+    (3, 1, "专属武器", "只使用?通关", "Weapon", "Win using only the ?"),
+    (4, 1, "击杀", "击杀?只怪物", "Kills", "Defeat ? monsters"),
+    (5, 1, "猎杀", "击杀?只?", "Hunt", "Defeat ? of ?"),
+    (6, 1, "武器击杀", "用?击杀?只怪物", "Weapon kills", "With the ?, defeat ? monsters"),
+    (7, 2, "速战", "?秒内通关", "Speed", "Win within ? seconds"),
+    (8, 2, "节省技能", "使用?不超过?次", "Thrift", "Use ? at most ? times"),
+    (9, 1, "技能大师", "使用??次", "Skill master", "Use ? ? times"),
+    (10, 3, "限时", "?秒内未通关则失败", "Time limit", "Lose if not won within ? seconds"),
+    (11, 4, "不能换弹", "本关不能手动换弹%s", "No reload", "No manual reloading in this level%s"),
+    (12, 3, "保护人质", "人质死亡超过?只则失败", "Hostages", "Lose if more than ? hostages fall"),
+]
+for folder, zh in (("xml", True), ("en_US/xml", False)):
+    rows = [{"id": i, "type": c, "name": zn if zh else en, "desc": zt if zh else et}
+            for i, c, zn, zt, en, et in TASKS]
+    write(folder + "/taskid.xml", xml_rows("tasks", "object", rows))
+
+TIPS = [
+    ("小提示", "点击屏幕瞄准，猫咪会自动射击。", "Tip", "Touch to aim; the cat fires on its own."),
+    ("小提示", "薄荷每720秒恢复一个，最多五个。", "Tip", "A mint grows back every 720 seconds, up to five."),
+    ("小提示", "炸弹技能能清除屏幕上所有敌人。", "Tip", "The bomb skill clears every enemy on screen."),
+    ("小提示", "冰冻技能让敌人慢下来。", "Tip", "The freeze skill slows every enemy down."),
+    ("小提示", "怪蛋会孵出泡泡，趁早击破。", "Tip", "Eggs hatch bubbles: break them early."),
+    ("小提示", "别打中人质小猫！", "Tip", "Do not hit the hostage kittens!"),
+    ("小提示", "收集碎片解锁新的猫咪皮肤。", "Tip", "Collect pieces to unlock new cat skins."),
+    ("小提示", "每天签到领取奖励。", "Tip", "Sign in every day for a reward."),
+    ("小提示", "升级武器让战斗更轻松。", "Tip", "Upgraded weapons make battles easier."),
+]
+for folder, zh in (("xml", True), ("en_US/xml", False)):
+    rows = [{"id": i + 1, "head": zh_h if zh else en_h, "msg": zh_m if zh else en_m}
+            for i, (zh_h, zh_m, en_h, en_m) in enumerate(TIPS)]
+    write(folder + "/tips.xml", xml_rows("tips", "object", rows))
+
+OVER_TIPS = {
+    0: [("升级武器和猫咪等级，再来一次！", "Upgrade your weapons and level, then try again!"),
+        ("试试带上宠物帮忙。", "Bring a pet along to help.")],
+    1: [("注意躲避敌人的子弹。", "Watch out for enemy bullets.")],
+    7: [("用散弹枪和炸弹更快地清场。", "Spread shots and bombs clear the field faster.")],
+    10: [("时间到了！更快地击败敌人。", "Time is up! Defeat the enemies faster.")],
+    12: [("小心，别让人质受伤。", "Careful: keep the hostages safe.")],
+}
+for folder, zh in (("xml", True), ("en_US/xml", False)):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<gameovertips>"]
+    for tid in sorted(OVER_TIPS):
+        lines.append('  <object taskid="%d">' % tid)
+        for n, (z, e) in enumerate(OVER_TIPS[tid], 1):
+            lines.append("    <tip %s/>" % attrs({"id": n, "msg": z if zh else e, "pos": "360,%d" % (700 - 60 * n),
+                                                  "color": "255,230,120" if n == 1 else "255,255,255",
+                                                  "maxlen": 520}))
+        lines.append("  </object>")
+    lines.append("</gameovertips>")
+    write(folder + "/gameovertip.xml", "\n".join(lines) + "\n")
+
+# the armature files the tables name, for the artists' list
+write("xml/armatures.txt", "\n".join(sorted(armatures)) + "\n")
+
+# ---------------------------------------------------------------- output
+def main():
+    check = "--check" in sys.argv
+    changed = []
+    for path, text in sorted(OUTPUT.items()):
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old != text:
+            changed.append(os.path.relpath(path, ROOT))
+            if not check:
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w", encoding="utf-8", newline="\n") as f:
+                    f.write(text)
+    if check and changed:
+        print("content out of date:\n  " + "\n  ".join(changed))
+        return 1
+    print("%d files, %d changed" % (len(OUTPUT), len(changed)))
+    return 0
+
+if __name__ == "__main__":
+    sys.exit(main())
