@@ -11,6 +11,10 @@ constexpr float kDegToRad = engine::kPi / 180.f;
 
 // r(θ) = θ − trunc(θ / 180) · 180: equal for two angles a half turn apart
 // with the same sign.
+// plain comparisons: the library's fmin/fmax are calls with NaN rules
+inline float lo(float a, float b) { return b < a ? b : a; }
+inline float hi(float a, float b) { return b > a ? b : a; }
+
 float halfTurnRemainder(float degrees) { return degrees - std::trunc(degrees / 180.f) * 180.f; }
 
 }  // namespace
@@ -105,17 +109,17 @@ bool CollisionDetector::coreDetection(const Vec2* a, int countA, float angleA, c
     // Bounding boxes first: most pairs of a frame end here.
     float aMinX = a[0].x, aMaxX = a[0].x, aMinY = a[0].y, aMaxY = a[0].y;
     for (int i = 1; i < countA; ++i) {
-        aMinX = std::fmin(aMinX, a[i].x);
-        aMaxX = std::fmax(aMaxX, a[i].x);
-        aMinY = std::fmin(aMinY, a[i].y);
-        aMaxY = std::fmax(aMaxY, a[i].y);
+        aMinX = lo(aMinX, a[i].x);
+        aMaxX = hi(aMaxX, a[i].x);
+        aMinY = lo(aMinY, a[i].y);
+        aMaxY = hi(aMaxY, a[i].y);
     }
     float bMinX = b[0].x, bMaxX = b[0].x, bMinY = b[0].y, bMaxY = b[0].y;
     for (int i = 1; i < countB; ++i) {
-        bMinX = std::fmin(bMinX, b[i].x);
-        bMaxX = std::fmax(bMaxX, b[i].x);
-        bMinY = std::fmin(bMinY, b[i].y);
-        bMaxY = std::fmax(bMaxY, b[i].y);
+        bMinX = lo(bMinX, b[i].x);
+        bMaxX = hi(bMaxX, b[i].x);
+        bMinY = lo(bMinY, b[i].y);
+        bMaxY = hi(bMaxY, b[i].y);
     }
     if (bMinX > aMaxX || bMaxX < aMinX || bMaxY < aMinY || bMinY > aMaxY) return false;
 
@@ -133,14 +137,14 @@ bool CollisionDetector::coreDetection(const Vec2* a, int countA, float angleA, c
         float bLo = nx * b[0].x + ny * b[0].y, bHi = bLo;
         for (int i = 1; i < countB; ++i) {
             const float d = nx * b[i].x + ny * b[i].y;
-            bLo = std::fmin(bLo, d);
-            bHi = std::fmax(bHi, d);
+            bLo = lo(bLo, d);
+            bHi = hi(bHi, d);
         }
         float aLo = nx * a[0].x + ny * a[0].y, aHi = aLo;
         for (int i = 1; i < countA; ++i) {
             const float d = nx * a[i].x + ny * a[i].y;
-            aLo = std::fmin(aLo, d);
-            aHi = std::fmax(aHi, d);
+            aLo = lo(aLo, d);
+            aHi = hi(aHi, d);
         }
         if (aLo > bHi || aHi < bLo) return false;
     }
