@@ -199,18 +199,65 @@ uint64_t StoreCipher::feistel(uint64_t block, bool decrypt) const {
     return finalPermutation().apply(uint64_t(left) | (uint64_t(right) << 32));
 }
 
+void StoreCipher::cryptBlocks(uint64_t* blocks, size_t count, bool decrypt) const {
+    const BytePermutation& ip = initialPermutation();
+    const BytePermutation& fp = finalPermutation();
+    auto f = [this](uint32_t r, uint64_t k) {
+        const uint32_t t = (r << 1) | (r >> 31);
+        return m_sp[0][(t & 63) ^ (k & 63)] ^ m_sp[1][((t >> 4) & 63) ^ ((k >> 6) & 63)] ^
+               m_sp[2][((t >> 8) & 63) ^ ((k >> 12) & 63)] ^ m_sp[3][((t >> 12) & 63) ^ ((k >> 18) & 63)] ^
+               m_sp[4][((t >> 16) & 63) ^ ((k >> 24) & 63)] ^ m_sp[5][((t >> 20) & 63) ^ ((k >> 30) & 63)] ^
+               m_sp[6][((t >> 24) & 63) ^ ((k >> 36) & 63)] ^ m_sp[7][(rotr32(t, 28) & 63) ^ ((k >> 42) & 63)];
+    };
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint32_t l[4], r[4];
+        for (int j = 0; j < 4; ++j) {
+            const uint64_t x = ip.apply(blocks[i + j]);
+            l[j] = static_cast<uint32_t>(x);
+            r[j] = static_cast<uint32_t>(x >> 32);
+        }
+        if (!decrypt) {
+            for (int round = 0; round < 16; ++round) {
+                const uint64_t k = m_roundKeys[round];
+                for (int j = 0; j < 4; ++j) {
+                    const uint32_t next = l[j] ^ f(r[j], k);
+                    l[j] = r[j];
+                    r[j] = next;
+                }
+            }
+        } else {
+            for (int round = 15; round >= 0; --round) {
+                const uint64_t k = m_roundKeys[round];
+                for (int j = 0; j < 4; ++j) {
+                    const uint32_t previous = r[j] ^ f(l[j], k);
+                    r[j] = l[j];
+                    l[j] = previous;
+                }
+            }
+        }
+        for (int j = 0; j < 4; ++j) blocks[i + j] = fp.apply(uint64_t(l[j]) | (uint64_t(r[j]) << 32));
+    }
+    for (; i < count; ++i) blocks[i] = feistel(blocks[i], decrypt);
+}
+
 uint64_t StoreCipher::encryptBlock(uint64_t block) const { return feistel(block, false); }
 uint64_t StoreCipher::decryptBlock(uint64_t block) const { return feistel(block, true); }
 
 std::string StoreCipher::encryptToHex(const std::string& plain) const {
     const size_t blocks = (plain.size() + 7) / 8;
-    std::string out(blocks * 16, '0');
+    std::vector<uint64_t> words(blocks, 0);
     const unsigned char* in = reinterpret_cast<const unsigned char*>(plain.data());
     for (size_t b = 0; b < blocks; ++b) {
         unsigned char bytes[8] = {0};
         const size_t n = plain.size() - b * 8 < 8 ? plain.size() - b * 8 : 8;
         std::memcpy(bytes, in + b * 8, n);
-        const uint64_t c = encryptBlock(loadBlock(bytes));
+        words[b] = loadBlock(bytes);
+    }
+    encryptBlocks(words.data(), blocks);
+    std::string out(blocks * 16, '0');
+    for (size_t b = 0; b < blocks; ++b) {
+        const uint64_t c = words[b];
         char* hex = &out[b * 16];
         for (int d = 0; d < 16; ++d) hex[d] = kHex[(c >> (4 * d)) & 15];
     }
@@ -224,14 +271,17 @@ bool StoreCipher::decryptFromHex(const std::string& hex, std::string& plain) con
         if (digits.value[ch] < 0) return false;
     }
     const size_t blocks = (hex.size() + 15) / 16;
-    plain.resize(blocks * 8);
+    std::vector<uint64_t> words(blocks, 0);
     for (size_t b = 0; b < blocks; ++b) {
         uint64_t c = 0;
         const size_t n = hex.size() - b * 16 < 16 ? hex.size() - b * 16 : 16;
         for (size_t d = 0; d < n; ++d) {
             c |= uint64_t(digits.value[static_cast<unsigned char>(hex[b * 16 + d])]) << (4 * d);
         }
-        storeBlock(decryptBlock(c), reinterpret_cast<unsigned char*>(&plain[b * 8]));
+        words[b] = c;
     }
+    decryptBlocks(words.data(), blocks);
+    plain.resize(blocks * 8);
+    for (size_t b = 0; b < blocks; ++b) storeBlock(words[b], reinterpret_cast<unsigned char*>(&plain[b * 8]));
     return true;
 }

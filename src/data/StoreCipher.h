@@ -61,8 +61,14 @@ public:
     static uint64_t loadBlock(const unsigned char* bytes);
     static void storeBlock(uint64_t block, unsigned char* bytes);
 
+    // Many blocks in place; four at a time, so the rounds of independent
+    // blocks overlap in the processor.
+    void encryptBlocks(uint64_t* blocks, size_t count) const { cryptBlocks(blocks, count, false); }
+    void decryptBlocks(uint64_t* blocks, size_t count) const { cryptBlocks(blocks, count, true); }
+
 private:
     uint64_t feistel(uint64_t block, bool decrypt) const;
+    void cryptBlocks(uint64_t* blocks, size_t count, bool decrypt) const;
 
     std::array<uint64_t, 16> m_roundKeys{};     // 48 bits each, bit i = Kr b(i+1)
     std::array<std::array<uint32_t, 64>, 8> m_sp{};  // S-box j then P, by 6-bit group
