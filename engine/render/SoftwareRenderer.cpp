@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -37,16 +38,46 @@ struct ReciprocalTable {
 const ReciprocalTable kReciprocal;
 
 enum class Sample { None, Nearest, Bilinear };
-enum class Tint { White, Flat, Interp };
+enum class Tint { White, Alpha, Flat, Interp };
 enum class Op { Alpha, Additive, Mask };
+
+#if defined(__GNUC__)
+#define RENDER_INLINE inline __attribute__((always_inline))
+#else
+#define RENDER_INLINE inline
+#endif
+
+// Pixels and texels are packed RGBA8 in memory order (r in the low byte on
+// little-endian machines, but every lane operation below is order-neutral).
+// Texels are premultiplied, so filtering never bleeds the colour of
+// transparent texels and blending needs no division.
+constexpr uint32_t kLanes = 0x00FF00FF;
+
+inline uint32_t channel(uint32_t p, int k) {
+    uint8_t b[4];
+    std::memcpy(b, &p, 4);
+    return b[k];
+}
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const uint8_t bytes[4] = {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)};
+    uint32_t p;
+    std::memcpy(&p, bytes, 4);
+    return p;
+}
+// byte index of alpha in a packed pixel, as a shift
+const int kAlphaShift = [] {
+    const uint32_t p = pack(0, 0, 0, 255);
+    return p == 0xFF000000u ? 24 : 0;
+}();
 
 // What a span needs besides its row and columns.
 struct SpanState {
-    const uint8_t* texels = nullptr;
-    int texWidth = 0, texHeight = 0;
-    uint8_t color[4] = {255, 255, 255, 255};
-    uint8_t* pixels = nullptr;
-    int stride = 0;                  // pixels per row
+    const uint32_t* texels = nullptr;  // texel (0, 0); a one-texel border surrounds it
+    int texWidth = 0, texHeight = 0, texPitch = 0;
+    bool opaque = false;               // every texel has alpha 255
+    uint32_t mod[4] = {255, 255, 255, 255};  // flat colour, premultiplied
+    uint32_t* pixels = nullptr;
+    int stride = 0;                     // pixels per row
     const uint8_t* drawMask = nullptr;  // null: no stencil test
     uint8_t* shapeMask = nullptr;       // Op::Mask writes here
     int threshold = -1;
@@ -58,128 +89,184 @@ struct SpanAttribs {
     int32_t c[4] = {0, 0, 0, 0}, dc[4] = {0, 0, 0, 0};
 };
 
-inline const uint8_t* texelAt(const SpanState& s, int x, int y) {
-    x = std::clamp(x, 0, s.texWidth - 1);
-    y = std::clamp(y, 0, s.texHeight - 1);
-    return s.texels + (size_t(y) * size_t(s.texWidth) + size_t(x)) * 4;
+// Clamped fetches for spans that reach beyond the border; the others read
+// the border (a copy of the edge texels) directly.
+template <bool Clamp>
+RENDER_INLINE uint32_t fetch(const SpanState& s, int x, int y) {
+    if constexpr (Clamp) {
+        x = std::clamp(x, 0, s.texWidth - 1);
+        y = std::clamp(y, 0, s.texHeight - 1);
+    }
+    return s.texels[ptrdiff_t(y) * s.texPitch + x];
 }
 
-template <Sample S>
-inline void sample(const SpanState& s, int32_t u, int32_t v, uint32_t out[4]) {
+// both 16-bit lane pairs of a and b mixed by f / 256
+RENDER_INLINE uint32_t lerpLanes(uint32_t a, uint32_t b, uint32_t f) {
+    return ((a * (256 - f) + b * f) >> 8) & kLanes;
+}
+RENDER_INLINE uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t f) {
+    return lerpLanes(a & kLanes, b & kLanes, f) | (lerpLanes((a >> 8) & kLanes, (b >> 8) & kLanes, f) << 8);
+}
+
+template <Sample S, bool Clamp>
+RENDER_INLINE uint32_t sample(const SpanState& s, int32_t u, int32_t v) {
     if constexpr (S == Sample::None) {
-        out[0] = out[1] = out[2] = out[3] = 255;
+        return 0xFFFFFFFFu;
     } else if constexpr (S == Sample::Nearest) {
-        const uint8_t* t = texelAt(s, u >> 16, v >> 16);
-        out[0] = t[0]; out[1] = t[1]; out[2] = t[2]; out[3] = t[3];
+        return fetch<Clamp>(s, u >> 16, v >> 16);
     } else {
         // texel centres sit at half coordinates
         const int32_t uu = u - 0x8000, vv = v - 0x8000;
         const int x0 = uu >> 16, y0 = vv >> 16;
+        const uint32_t p00 = fetch<Clamp>(s, x0, y0), p10 = fetch<Clamp>(s, x0 + 1, y0);
+        const uint32_t p01 = fetch<Clamp>(s, x0, y0 + 1), p11 = fetch<Clamp>(s, x0 + 1, y0 + 1);
+        if (p00 == p10 && p00 == p01 && p00 == p11) return p00;
         const uint32_t fx = (uint32_t(uu) >> 8) & 0xff, fy = (uint32_t(vv) >> 8) & 0xff;
-        const uint8_t* t00 = texelAt(s, x0, y0);
-        const uint8_t* t10 = texelAt(s, x0 + 1, y0);
-        const uint8_t* t01 = texelAt(s, x0, y0 + 1);
-        const uint8_t* t11 = texelAt(s, x0 + 1, y0 + 1);
-        const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-        if ((t00[3] & t10[3] & t01[3] & t11[3]) == 255) {
-            for (int k = 0; k < 3; ++k)
-                out[k] = (t00[k] * w00 + t10[k] * w10 + t01[k] * w01 + t11[k] * w11 + 0x8000) >> 16;
-            out[3] = 255;
-            return;
-        }
-        // filtering premultiplied colour keeps transparent neighbours'
-        // colour from bleeding into the edge
-        const uint32_t alpha = (t00[3] * w00 + t10[3] * w10 + t01[3] * w01 + t11[3] * w11 + 0x8000) >> 16;
-        if (alpha == 0) {
-            out[0] = out[1] = out[2] = out[3] = 0;
-            return;
-        }
-        const uint64_t recip = kReciprocal.table[alpha];
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t p = (div255(t00[k] * t00[3]) * w00 + div255(t10[k] * t10[3]) * w10 +
-                                div255(t01[k] * t01[3]) * w01 + div255(t11[k] * t11[3]) * w11 + 0x8000) >> 16;
-            out[k] = uint32_t(std::min<uint64_t>(255, (p * recip + 0x8000) >> 16));
-        }
-        out[3] = alpha;
+        return lerpPixel(lerpPixel(p00, p10, fx), lerpPixel(p01, p11, fx), fy);
     }
 }
 
-template <Sample S, Tint T, Op O>
+// x * f / 255 in each of the four bytes, rounded
+RENDER_INLINE uint32_t scalePixel(uint32_t p, uint32_t f) {
+    uint32_t rb = (p & kLanes) * f + 0x00800080;
+    uint32_t ga = ((p >> 8) & kLanes) * f + 0x00800080;
+    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+    ga = ((ga + ((ga >> 8) & kLanes)) >> 8) & kLanes;
+    return rb | (ga << 8);
+}
+
+#if defined(__GNUC__)
+#define LAMBDA_INLINE __attribute__((always_inline))
+#else
+#define LAMBDA_INLINE
+#endif
+
+template <Sample S, Tint T, Op O, bool Clamp>
 void drawSpan(const SpanState& s, int y, int x0, int x1, SpanAttribs a) {
-    uint8_t* row = s.pixels + size_t(y) * size_t(s.stride) * 4;
+    uint32_t* row = s.pixels + size_t(y) * size_t(s.stride);
     const uint8_t* maskRow = s.drawMask ? s.drawMask + size_t(y) * size_t(s.stride) : nullptr;
     uint8_t* shapeRow = s.shapeMask ? s.shapeMask + size_t(y) * size_t(s.stride) : nullptr;
-    for (int x = x0; x < x1; ++x) {
-        uint32_t t[4];
-        sample<S>(s, a.u, a.v, t);
-        uint32_t c[4];
-        if constexpr (T == Tint::Interp) {
+
+    // colour, then blend one premultiplied texel into pixel x
+    auto put = [&](int x, uint32_t src) LAMBDA_INLINE {
+        if constexpr (T == Tint::Alpha) {
+            src = scalePixel(src, s.mod[3]);
+        } else if constexpr (T == Tint::Flat) {
+            src = pack(div255(channel(src, 0) * s.mod[0]), div255(channel(src, 1) * s.mod[1]),
+                       div255(channel(src, 2) * s.mod[2]), div255(channel(src, 3) * s.mod[3]));
+        } else if constexpr (T == Tint::Interp) {
+            uint32_t c[4];
             for (int k = 0; k < 4; ++k) c[k] = uint32_t(std::clamp(a.c[k] >> 16, 0, 255));
             for (int k = 0; k < 4; ++k) a.c[k] += a.dc[k];
+            src = pack(div255(channel(src, 0) * div255(c[0] * c[3])), div255(channel(src, 1) * div255(c[1] * c[3])),
+                       div255(channel(src, 2) * div255(c[2] * c[3])), div255(channel(src, 3) * c[3]));
         }
+        const uint32_t sa = (src >> kAlphaShift) & 0xff;
+        if constexpr (O == Op::Mask) {
+            if (int(sa) > s.threshold) shapeRow[x] = 1;
+            return;
+        }
+        if (sa == 0 || (maskRow && !maskRow[x])) return;
+        uint32_t& d = row[x];
+        if constexpr (O == Op::Alpha) {
+            // premultiplied over: src + dst * (1 - a)
+            d = sa == 255 ? src : src + scalePixel(d, 255 - sa);
+        } else if constexpr (O == Op::Additive) {
+            d = pack(std::min<uint32_t>(255, channel(d, 0) + channel(src, 0)),
+                     std::min<uint32_t>(255, channel(d, 1) + channel(src, 1)),
+                     std::min<uint32_t>(255, channel(d, 2) + channel(src, 2)),
+                     std::min<uint32_t>(255, channel(d, 3) + sa));
+        }
+    };
+
+    if constexpr (!Clamp && S == Sample::Nearest && T == Tint::White && O == Op::Alpha) {
+        // an opaque picture one texel per pixel (backgrounds) is a copy
+        if (s.opaque && !maskRow && a.dudx == 0x10000 && a.dvdx == 0) {
+            std::memcpy(row + x0, s.texels + ptrdiff_t(a.v >> 16) * s.texPitch + (a.u >> 16), size_t(x1 - x0) * 4);
+            return;
+        }
+    }
+    if constexpr (!Clamp && S == Sample::Bilinear) {
+        // moved but neither turned nor scaled: the filter weights are the same
+        // for the whole span, and each texel column is mixed once
+        if (a.dudx == 0x10000 && a.dvdx == 0) {
+            const int32_t uu = a.u - 0x8000, vv = a.v - 0x8000;
+            int tx = uu >> 16;
+            const uint32_t fx = (uint32_t(uu) >> 8) & 0xff, fy = (uint32_t(vv) >> 8) & 0xff;
+            const uint32_t* r0 = s.texels + ptrdiff_t(vv >> 16) * s.texPitch;
+            const uint32_t* r1 = r0 + s.texPitch;
+            uint32_t left = lerpPixel(r0[tx], r1[tx], fy);
+            for (int x = x0; x < x1; ++x) {
+                ++tx;
+                const uint32_t right = lerpPixel(r0[tx], r1[tx], fy);
+                put(x, left == right ? left : lerpPixel(left, right, fx));
+                left = right;
+            }
+            return;
+        }
+    }
+    for (int x = x0; x < x1; ++x) {
+        put(x, sample<S, Clamp>(s, a.u, a.v));
         if constexpr (S != Sample::None) {
             a.u += a.dudx;
             a.v += a.dvdx;
-        }
-        uint32_t src[4];
-        if constexpr (T == Tint::White) {
-            src[0] = t[0]; src[1] = t[1]; src[2] = t[2]; src[3] = t[3];
-        } else if constexpr (T == Tint::Flat) {
-            for (int k = 0; k < 4; ++k) src[k] = div255(t[k] * s.color[k]);
-        } else {
-            for (int k = 0; k < 4; ++k) src[k] = div255(t[k] * c[k]);
-        }
-        if constexpr (O == Op::Mask) {
-            if (int(src[3]) > s.threshold) shapeRow[x] = 1;
-            continue;
-        }
-        if (maskRow && !maskRow[x]) continue;
-        uint8_t* d = row + size_t(x) * 4;
-        const uint32_t sa = src[3];
-        if (sa == 0) continue;
-        if constexpr (O == Op::Alpha) {
-            if (sa == 255) {
-                d[0] = uint8_t(src[0]); d[1] = uint8_t(src[1]); d[2] = uint8_t(src[2]); d[3] = 255;
-            } else {
-                const uint32_t ia = 255 - sa;
-                for (int k = 0; k < 3; ++k) d[k] = uint8_t(div255(src[k] * sa + d[k] * ia));
-                d[3] = uint8_t(sa + div255(d[3] * ia));
-            }
-        } else if constexpr (O == Op::Additive) {
-            for (int k = 0; k < 3; ++k) d[k] = uint8_t(std::min<uint32_t>(255, d[k] + div255(src[k] * sa)));
-            d[3] = uint8_t(std::min<uint32_t>(255, d[3] + sa));
         }
     }
 }
 
 using SpanFn = void (*)(const SpanState&, int, int, int, SpanAttribs);
 
-template <Sample S, Tint T>
+template <Sample S, Tint T, bool C>
 SpanFn pickOp(Op o) {
     switch (o) {
-        case Op::Alpha: return &drawSpan<S, T, Op::Alpha>;
-        case Op::Additive: return &drawSpan<S, T, Op::Additive>;
-        case Op::Mask: return &drawSpan<S, T, Op::Mask>;
+        case Op::Alpha: return &drawSpan<S, T, Op::Alpha, C>;
+        case Op::Additive: return &drawSpan<S, T, Op::Additive, C>;
+        case Op::Mask: return &drawSpan<S, T, Op::Mask, C>;
     }
-    return &drawSpan<S, T, Op::Alpha>;
+    return &drawSpan<S, T, Op::Alpha, C>;
 }
-template <Sample S>
+template <Sample S, bool C>
 SpanFn pickTint(Tint t, Op o) {
     switch (t) {
-        case Tint::White: return pickOp<S, Tint::White>(o);
-        case Tint::Flat: return pickOp<S, Tint::Flat>(o);
-        case Tint::Interp: return pickOp<S, Tint::Interp>(o);
+        case Tint::White: return pickOp<S, Tint::White, C>(o);
+        case Tint::Alpha: return pickOp<S, Tint::Alpha, C>(o);
+        case Tint::Flat: return pickOp<S, Tint::Flat, C>(o);
+        case Tint::Interp: return pickOp<S, Tint::Interp, C>(o);
     }
-    return pickOp<S, Tint::Flat>(o);
+    return pickOp<S, Tint::Flat, C>(o);
 }
-SpanFn pickSpan(Sample s, Tint t, Op o) {
+template <bool C>
+SpanFn pickSpanWith(Sample s, Tint t, Op o) {
     switch (s) {
-        case Sample::None: return pickTint<Sample::None>(t, o);
-        case Sample::Nearest: return pickTint<Sample::Nearest>(t, o);
-        case Sample::Bilinear: return pickTint<Sample::Bilinear>(t, o);
+        case Sample::None: return pickTint<Sample::None, C>(t, o);
+        case Sample::Nearest: return pickTint<Sample::Nearest, C>(t, o);
+        case Sample::Bilinear: return pickTint<Sample::Bilinear, C>(t, o);
     }
-    return pickTint<Sample::None>(t, o);
+    return pickTint<Sample::None, C>(t, o);
 }
+
+// The span function for clamped and for border-only texture reads.
+struct SpanPair {
+    SpanFn clamped, direct;
+    void run(const SpanState& s, int y, int x0, int x1, const SpanAttribs& a, bool textured) const {
+        if (textured && x1 > x0) {
+            // u and v are linear along the span: its ends bound every read
+            const int32_t n = x1 - x0 - 1;
+            const int64_t uEnd = int64_t(a.u) + int64_t(a.dudx) * n, vEnd = int64_t(a.v) + int64_t(a.dvdx) * n;
+            auto inside = [](int64_t c0, int64_t c1, int size) {
+                // bilinear reads floor(c - 0.5) and the texel after it
+                const int64_t lo = (std::min(c0, c1) - 0x8000) >> 16, hi = std::max(c0, c1) >> 16;
+                return lo >= -1 && hi <= size - 1 && ((std::max(c0, c1) - 0x8000) >> 16) + 1 <= size;
+            };
+            if (inside(a.u, uEnd, s.texWidth) && inside(a.v, vEnd, s.texHeight)) {
+                direct(s, y, x0, x1, a);
+                return;
+            }
+        }
+        clamped(s, y, x0, x1, a);
+    }
+};
+SpanPair pickSpan(Sample s, Tint t, Op o) { return {pickSpanWith<true>(s, t, o), pickSpanWith<false>(s, t, o)}; }
 
 // A vertex on the target: pixel position (y down), snapped copy, texel
 // coordinates and colour.
@@ -213,6 +300,38 @@ bool isTexelAligned(const Plane& u, const Plane& v, float x, float y) {
     return centred(u.at(x, y)) && centred(v.at(x, y));
 }
 
+void setFlatColor(SpanState& s, const uint8_t c[4]) {
+    for (int k = 0; k < 3; ++k) s.mod[k] = div255(uint32_t(c[k]) * c[3]);
+    s.mod[3] = c[3];
+}
+
+// The texture's texels premultiplied, kept with the texture until its
+// pixels change.
+struct PremultipliedTexels : Texture2D::BackendData {
+    std::vector<uint32_t> texels;  // (w + 2) x (h + 2): the picture inside a copy of its edges
+    bool opaque = true;
+};
+
+const PremultipliedTexels* premultipliedTexels(const Texture2D* texture) {
+    auto* data = dynamic_cast<PremultipliedTexels*>(texture->getBackendData());
+    if (data && data->version == texture->getVersion()) return data;
+    auto fresh = std::make_unique<PremultipliedTexels>();
+    fresh->version = texture->getVersion();
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh(), pitch = w + 2;
+    fresh->texels.resize(size_t(pitch) * size_t(h + 2));
+    const uint8_t* src = texture->getPixels();
+    for (int y = -1; y <= h; ++y)
+        for (int x = -1; x <= w; ++x) {
+            const uint8_t* p = src + (size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))) * 4;
+            fresh->texels[size_t(y + 1) * size_t(pitch) + size_t(x + 1)] =
+                pack(div255(uint32_t(p[0]) * p[3]), div255(uint32_t(p[1]) * p[3]), div255(uint32_t(p[2]) * p[3]), p[3]);
+            fresh->opaque = fresh->opaque && p[3] == 255;
+        }
+    const PremultipliedTexels* out = fresh.get();
+    texture->setBackendData(std::move(fresh));
+    return out;
+}
+
 struct DrawSetup {
     SpanState state;
     Sample sample = Sample::None;
@@ -226,11 +345,10 @@ Tint tintOf(const PixelVertex* const* vs, int n, uint8_t flat[4]) {
         for (int k = 0; k < 4; ++k)
             if (vs[i]->c[k] != vs[0]->c[k]) return Tint::Interp;
     bool white = true;
-    for (int k = 0; k < 4; ++k) {
-        flat[k] = uint8_t(std::lround(vs[0]->c[k]));
-        white = white && flat[k] == 255;
-    }
-    return white ? Tint::White : Tint::Flat;
+    for (int k = 0; k < 4; ++k) flat[k] = uint8_t(std::lround(vs[0]->c[k]));
+    for (int k = 0; k < 3; ++k) white = white && flat[k] == 255;
+    if (!white) return Tint::Flat;
+    return flat[3] == 255 ? Tint::White : Tint::Alpha;
 }
 
 void rasterTriangle(const PixelVertex* a, const PixelVertex* b, const PixelVertex* c, DrawSetup& setup) {
@@ -280,9 +398,9 @@ void rasterTriangle(const PixelVertex* a, const PixelVertex* b, const PixelVerte
     };
     const Plane pu = plane(a->u, v[1]->u, v[2]->u);
     const Plane pv = plane(a->v, v[1]->v, v[2]->v);
-    uint8_t flat[4];
+    uint8_t flat[4] = {255, 255, 255, 255};
     const Tint tint = tintOf(v, 3, flat);
-    std::memcpy(setup.state.color, flat, 4);
+    setFlatColor(setup.state, flat);
     Plane pc[4];
     if (tint == Tint::Interp)
         for (int k = 0; k < 4; ++k) pc[k] = plane(a->c[k], v[1]->c[k], v[2]->c[k]);
@@ -290,7 +408,8 @@ void rasterTriangle(const PixelVertex* a, const PixelVertex* b, const PixelVerte
     Sample s = setup.sample;
     if (s == Sample::Bilinear && isTexelAligned(pu, pv, float(colLo) + 0.5f - x0, float(rowLo) + 0.5f - y0))
         s = Sample::Nearest;
-    const SpanFn span = pickSpan(s, tint, setup.op);
+    const SpanPair span = pickSpan(s, tint, setup.op);
+    const bool textured = s != Sample::None;
 
     for (int64_t row = rowLo; row <= rowHi; ++row) {
         const int64_t py = row * kSub + kHalf;
@@ -321,7 +440,7 @@ void rasterTriangle(const PixelVertex* a, const PixelVertex* b, const PixelVerte
                 at.dc[k] = toFixed(pc[k].ddx);
             }
         }
-        span(setup.state, int(row), int(lo), int(hi) + 1, at);
+        span.run(setup.state, int(row), int(lo), int(hi) + 1, at, textured);
     }
 }
 
@@ -332,7 +451,7 @@ bool rasterAxisAlignedQuad(const PixelVertex q[4], DrawSetup& setup) {
     if (q[0].sy != q[1].sy || q[2].sy != q[3].sy || q[0].sx != q[2].sx || q[1].sx != q[3].sx) return false;
     if (q[0].u != q[2].u || q[1].u != q[3].u || q[0].v != q[1].v || q[2].v != q[3].v) return false;
     const PixelVertex* vs[4] = {&q[0], &q[1], &q[2], &q[3]};
-    uint8_t flat[4];
+    uint8_t flat[4] = {255, 255, 255, 255};
     const Tint tint = tintOf(vs, 4, flat);
     if (tint == Tint::Interp) return false;
     if (q[0].sx == q[1].sx || q[0].sy == q[2].sy) return true;  // nothing to cover
@@ -345,7 +464,7 @@ bool rasterAxisAlignedQuad(const PixelVertex q[4], DrawSetup& setup) {
     const int64_t rowHi = std::min<int64_t>(setup.clip.y1, ceilDiv(bottom - kHalf, kSub));
     if (colLo >= colHi || rowLo >= rowHi) return true;
 
-    std::memcpy(setup.state.color, flat, 4);
+    setFlatColor(setup.state, flat);
     // u along x from corner 0 to 1, v along y from corner 0 to 2
     const float x0 = float(q[0].sx) / kSub, y0 = float(q[0].sy) / kSub;
     Plane pu, pv;
@@ -356,13 +475,14 @@ bool rasterAxisAlignedQuad(const PixelVertex q[4], DrawSetup& setup) {
     const float fx = float(colLo) + 0.5f - x0;
     Sample s = setup.sample;
     if (s == Sample::Bilinear && isTexelAligned(pu, pv, fx, float(rowLo) + 0.5f - y0)) s = Sample::Nearest;
-    const SpanFn span = pickSpan(s, tint, setup.op);
+    const SpanPair span = pickSpan(s, tint, setup.op);
+    const bool textured = s != Sample::None;
     SpanAttribs at;
     at.u = toFixed(pu.at(fx, 0));
     at.dudx = toFixed(pu.ddx);
     for (int64_t row = rowLo; row < rowHi; ++row) {
         at.v = toFixed(pv.at(0, float(row) + 0.5f - y0));
-        span(setup.state, int(row), int(colLo), int(colHi), at);
+        span.run(setup.state, int(row), int(colLo), int(colHi), at, textured);
     }
     return true;
 }
@@ -508,10 +628,13 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
     setup.clip = currentClip();
     if (setup.clip.empty()) return;
     SpanState& st = setup.state;
-    st.pixels = m_pixels.data();
+    st.pixels = reinterpret_cast<uint32_t*>(m_pixels.data());
     st.stride = m_width;
     if (texture && texture->getPixels() && texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0) {
-        st.texels = texture->getPixels();
+        const PremultipliedTexels* texels = premultipliedTexels(texture);
+        st.texPitch = texture->getPixelsWide() + 2;
+        st.texels = texels->texels.data() + st.texPitch + 1;
+        st.opaque = texels->opaque;
         st.texWidth = texture->getPixelsWide();
         st.texHeight = texture->getPixelsHigh();
         setup.sample = texture->isAntiAliased() ? Sample::Bilinear : Sample::Nearest;
