@@ -64,11 +64,12 @@ inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     std::memcpy(&p, bytes, 4);
     return p;
 }
-// byte index of alpha in a packed pixel, as a shift
-const int kAlphaShift = [] {
-    const uint32_t p = pack(0, 0, 0, 255);
-    return p == 0xFF000000u ? 24 : 0;
-}();
+// where alpha sits in a packed pixel
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr int kAlphaShift = 0;
+#else
+constexpr int kAlphaShift = 24;
+#endif
 
 // What a span needs besides its row and columns.
 struct SpanState {
@@ -183,6 +184,13 @@ void drawSpan(const SpanState& s, int y, int x0, int x1, SpanAttribs a) {
         // an opaque picture one texel per pixel (backgrounds) is a copy
         if (s.opaque && !maskRow && a.dudx == 0x10000 && a.dvdx == 0) {
             std::memcpy(row + x0, s.texels + ptrdiff_t(a.v >> 16) * s.texPitch + (a.u >> 16), size_t(x1 - x0) * 4);
+            return;
+        }
+    }
+    if constexpr (!Clamp && S == Sample::Nearest) {
+        if (a.dudx == 0x10000 && a.dvdx == 0) {
+            const uint32_t* t = s.texels + ptrdiff_t(a.v >> 16) * s.texPitch + (a.u >> 16);
+            for (int x = x0; x < x1; ++x) put(x, *t++);
             return;
         }
     }
