@@ -78,10 +78,12 @@ TEST_F(ButtonListenerActionTest, AButtonRemovedWhileHeldDoesNotLockTheOthers) {
     backend().touchBegan(0, centre(0));
     frames(2);
     ASSERT_TRUE(ButtonListenerAction::isAnyButtonHeld());
+    const Vec2 first = centre(0);
     m_buttons[0]->removeFromParent();
+    m_buttons[0] = nullptr;
     frames(1);
     EXPECT_FALSE(ButtonListenerAction::isAnyButtonHeld());
-    backend().touchEnded(0, centre(0));
+    backend().touchEnded(0, first);
     backend().tap(1, centre(1));
     seconds(0.3f);
     EXPECT_EQ(m_fired[1], 1);

@@ -10,6 +10,7 @@
 #include "AppTestSupport.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
+#include "support/SystemAllocations.h"
 
 using namespace engine;
 
@@ -26,6 +27,9 @@ protected:
         options.vsync = false;
         options.softwareRenderer = true;
         options.audio = false;
+        // the window's libraries allocate on every event poll too: the whole
+        // test runs in the scope
+        m_systemLibraries = std::make_unique<testsupport::SystemAllocations>();
         m_window = std::make_unique<SdlBackend>(options);
         engine::Backend::setCurrent(m_window.get());
     }
@@ -34,6 +38,7 @@ protected:
         Director::destroyInstance();
         engine::Backend::setCurrent(nullptr);
         m_window.reset();
+        m_systemLibraries.reset();
         AppTest::TearDown();
     }
     // Frames as the run loop makes them, on a fixed step.
@@ -61,6 +66,7 @@ protected:
         e.button.state = SDL_RELEASED;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
+    std::unique_ptr<testsupport::SystemAllocations> m_systemLibraries;
     std::unique_ptr<SdlBackend> m_window;
 };
 

@@ -22,6 +22,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/SystemAllocations.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
@@ -97,6 +98,9 @@ protected:
         // exact, repeatable pixels; VORNPAW_SDL_TEST_ACCELERATED=1 checks the GPU path
         options.softwareRenderer = !std::getenv("VORNPAW_SDL_TEST_ACCELERATED");
         options.audio = false;
+        // the window's libraries allocate on every event poll too: the whole
+        // test runs in the scope
+        m_systemLibraries = std::make_unique<testsupport::SystemAllocations>();
         m_backend = std::make_unique<SdlBackend>(options);
         if (!m_backend->createView("My Game", 432, 768)) GTEST_SKIP() << "no window could be opened";
         director()->setRenderer(m_backend->getRenderer());
@@ -107,6 +111,7 @@ protected:
             director()->setRenderer(nullptr);
             m_backend.reset();
         }
+        m_systemLibraries.reset();
         if (!std::getenv("DISPLAY")) return;
         EngineTest::TearDown();
     }
@@ -126,6 +131,7 @@ protected:
         EXPECT_TRUE(m_backend->getSdlRenderer()->readPixels(p.rgba, p.w, p.h));
         return p;
     }
+    std::unique_ptr<testsupport::SystemAllocations> m_systemLibraries;
     void push(const SDL_Event& e) {
         SDL_Event copy = e;
         ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();

@@ -13,8 +13,10 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlMixerAudioBackend.h"
+#include "support/SystemAllocations.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "support/SystemAllocations.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
@@ -49,7 +51,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        m_mixer = SdlMixerAudioBackend::open();
+        {
+            testsupport::SystemAllocations systemLibraries;
+            m_mixer = SdlMixerAudioBackend::open();
+        }
         if (!m_mixer) GTEST_SKIP() << "SDL_mixer cannot open even the dummy driver";
         AudioEngine::getInstance()->reset();
         AudioEngine::getInstance()->setBackend(m_mixer.get());
@@ -61,7 +66,10 @@ protected:
     }
     void TearDown() override {
         AudioEngine::getInstance()->reset();
-        m_mixer.reset();
+        {
+            testsupport::SystemAllocations systemLibraries;
+            m_mixer.reset();
+        }
         testsupport::removeTree(m_dir);
         EngineTest::TearDown();
     }
@@ -142,6 +150,7 @@ TEST(SdlMixerAudioFallback, NoAudioDeviceMeansSilenceNotFailure) {
     AudioEngine::getInstance()->reset();
     {
         LogCapture capture;
+        testsupport::SystemAllocations systemLibraries;
         EXPECT_EQ(SdlMixerAudioBackend::open(), nullptr);
         EXPECT_TRUE(capture.contains("sound is off")) << capture.text();
     }
