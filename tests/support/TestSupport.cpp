@@ -8,6 +8,18 @@
 #include "engine/scene/Scene.h"
 
 namespace testsupport {
+namespace {
+
+// Objects a test created and nobody kept wait in the autorelease pool; give
+// them back when the program ends so the leak checker sees only real leaks.
+class DrainAutoreleasePool : public ::testing::Environment {
+public:
+    void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
+};
+[[maybe_unused]] ::testing::Environment* const g_drain =
+    ::testing::AddGlobalTestEnvironment(new DrainAutoreleasePool);
+
+}  // namespace
 
 std::string makeTempDir(const std::string& prefix) {
     std::string templ = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
