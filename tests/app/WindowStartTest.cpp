@@ -51,8 +51,13 @@ protected:
         }
     }
     void click(const Vec2& design) {
-        // 432 x 768 frame, scale 0.6: window pixel = design * 0.6, y down
-        const int x = int(design.x * 0.6f), y = int(768 - design.y * 0.6f);
+        // through the view as it stands (432 x 768 gives scale 0.6), y down
+        const Vec2 pixel = director()->getViewport().toPixels(design);
+        const int x = int(pixel.x), y = int(pixel.y);
+        // other windows on the same display move the real pointer's reports
+        // around; keep it where the click is
+        SDL_WarpMouseInWindow(m_window->getWindow(), x, y);
+        windowFrames(2);
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
         e.button.windowID = SDL_GetWindowID(m_window->getWindow());
@@ -78,6 +83,8 @@ TEST_F(WindowStartTest, ClickOnStartReachesTheRouteToTheHub) {
     EXPECT_EQ(w, 432);
     EXPECT_EQ(h, 768);
     windowFrames(90);  // the logo goes, the menu is there
+    ASSERT_FALSE(m_window->isInBackground());
+    ASSERT_EQ(director()->getFrameSize(), Size(432, 768));
 
     LogCapture log;
     click(Vec2(380, 800));
