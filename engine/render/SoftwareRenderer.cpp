@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelLanes.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -142,6 +143,130 @@ RENDER_INLINE uint32_t scalePixel(uint32_t p, uint32_t f) {
 #define LAMBDA_INLINE
 #endif
 
+#if defined(__SSE2__)
+// The body of a span four pixels at a time, with the same bytes as put()
+// below; returns the first pixel left for the one-by-one loop. fetch(x, src)
+// gives the premultiplied texels of pixels x .. x + 3, or false when all four
+// are transparent, which leaves the pixels as they are under either blend.
+template <Tint T, Op O, class Fetch>
+RENDER_INLINE int drawWide(const SpanState& s, uint32_t* row, const uint8_t* maskRow, int x, int x1, Fetch&& fetch) {
+    using namespace lanes;
+    __m128i mod = _mm_setzero_si128();
+    if constexpr (T == Tint::Alpha) {
+        mod = _mm_set1_epi16(short(s.mod[3]));
+    } else if constexpr (T == Tint::Flat) {
+        mod = _mm_setr_epi16(short(s.mod[0]), short(s.mod[1]), short(s.mod[2]), short(s.mod[3]), short(s.mod[0]),
+                             short(s.mod[1]), short(s.mod[2]), short(s.mod[3]));
+    }
+    for (; x + 4 <= x1; x += 4) {
+        Wide src;
+        if (!fetch(x, src)) continue;
+        if constexpr (T != Tint::White) src = scale(src, mod);
+        __m128i mask = _mm_setzero_si128();
+        if (maskRow) {
+            mask = maskOf(maskRow + x);
+            if (allZero(mask)) continue;
+        }
+        const __m128i dst = load4(row + x);
+        __m128i out;
+        if constexpr (O == Op::Alpha) {
+            out = over(src, dst);
+        } else {
+            out = _mm_adds_epu8(dst, narrow(src));
+        }
+        if (maskRow) out = select(mask, out, dst);
+        store4(row + x, out);
+    }
+    return x;
+}
+
+// Runs drawWide over the start of a span with the fetch that fits its
+// stepping, and moves x0 and the attributes on to the rest.
+template <Sample S, Tint T, Op O>
+RENDER_INLINE void drawSpanWide(const SpanState& s, uint32_t* row, const uint8_t* maskRow, int& x0, int x1,
+                                SpanAttribs& a) {
+    using namespace lanes;
+    const int start = x0;
+    if constexpr (S == Sample::None) {
+        const Wide white = widen(_mm_set1_epi32(-1));
+        x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int, Wide& src) LAMBDA_INLINE {
+            src = white;
+            return true;
+        });
+        return;
+    } else if constexpr (S == Sample::Nearest) {
+        if (a.dudx == 0x10000 && a.dvdx == 0) {
+            const uint32_t* t = s.texels + ptrdiff_t(a.v >> 16) * s.texPitch + (a.u >> 16);
+            x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int x, Wide& src) LAMBDA_INLINE {
+                const __m128i p = load4(t + (x - start));
+                if (allZero(p)) return false;
+                src = widen(p);
+                return true;
+            });
+            a.u += (x0 - start) * 0x10000;
+            return;
+        }
+        x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int, Wide& src) LAMBDA_INLINE {
+            uint32_t p[4];
+            for (int k = 0; k < 4; ++k) {
+                p[k] = s.texels[ptrdiff_t(a.v >> 16) * s.texPitch + (a.u >> 16)];
+                a.u += a.dudx;
+                a.v += a.dvdx;
+            }
+            const __m128i v = _mm_setr_epi32(int(p[0]), int(p[1]), int(p[2]), int(p[3]));
+            if (allZero(v)) return false;
+            src = widen(v);
+            return true;
+        });
+    } else {
+        if (a.dudx == 0x10000 && a.dvdx == 0) {
+            // moved but neither turned nor scaled: one pair of weights for the
+            // whole span; the rows are mixed first, as in the one-by-one loop
+            const int32_t uu = a.u - 0x8000, vv = a.v - 0x8000;
+            const uint32_t* r0 = s.texels + ptrdiff_t(vv >> 16) * s.texPitch + (uu >> 16);
+            const uint32_t* r1 = r0 + s.texPitch;
+            const Weights wx = weights((uint32_t(uu) >> 8) & 0xff), wy = weights((uint32_t(vv) >> 8) & 0xff);
+            x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int x, Wide& src) LAMBDA_INLINE {
+                const int i = x - start;
+                const __m128i a0 = load4(r0 + i), b0 = load4(r1 + i), a1 = load4(r0 + i + 1), b1 = load4(r1 + i + 1);
+                if (allZero(_mm_or_si128(_mm_or_si128(a0, b0), _mm_or_si128(a1, b1)))) return false;
+                src = mix(mix(widen(a0), widen(b0), wy), mix(widen(a1), widen(b1), wy), wx);
+                return true;
+            });
+            a.u += (x0 - start) * 0x10000;
+            return;
+        }
+        x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int, Wide& src) LAMBDA_INLINE {
+            __m128i top[4], bottom[4];
+            int32_t fx[4], fy[4];
+            for (int k = 0; k < 4; ++k) {
+                const int32_t uu = a.u - 0x8000, vv = a.v - 0x8000;
+                const uint32_t* p = s.texels + ptrdiff_t(vv >> 16) * s.texPitch + (uu >> 16);
+                top[k] = load2(p);
+                bottom[k] = load2(p + s.texPitch);
+                fx[k] = int32_t((uint32_t(uu) >> 8) & 0xff);
+                fy[k] = int32_t((uint32_t(vv) >> 8) & 0xff);
+                a.u += a.dudx;
+                a.v += a.dvdx;
+            }
+            // gather the left and right texels of the four pixels apart
+            const __m128i t01 = _mm_unpacklo_epi32(top[0], top[1]), t23 = _mm_unpacklo_epi32(top[2], top[3]);
+            const __m128i b01 = _mm_unpacklo_epi32(bottom[0], bottom[1]), b23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
+            const __m128i p00 = _mm_unpacklo_epi64(t01, t23), p10 = _mm_unpackhi_epi64(t01, t23);
+            const __m128i p01 = _mm_unpacklo_epi64(b01, b23), p11 = _mm_unpackhi_epi64(b01, b23);
+            if (allZero(_mm_or_si128(_mm_or_si128(p00, p10), _mm_or_si128(p01, p11)))) return false;
+            const __m128i fx4 = _mm_setr_epi32(fx[0], fx[1], fx[2], fx[3]);
+            const __m128i fy4 = _mm_setr_epi32(fy[0], fy[1], fy[2], fy[3]);
+            const Weights wxLo = weightsLo(fx4), wxHi = weightsHi(fx4);
+            const Wide topMix = mix(widen(p00), widen(p10), wxLo, wxHi);
+            const Wide bottomMix = mix(widen(p01), widen(p11), wxLo, wxHi);
+            src = mix(topMix, bottomMix, weightsLo(fy4), weightsHi(fy4));
+            return true;
+        });
+    }
+}
+#endif
+
 template <Sample S, Tint T, Op O, bool Clamp>
 void drawSpan(const SpanState& s, int y, int x0, int x1, SpanAttribs a) {
     uint32_t* row = s.pixels + size_t(y) * size_t(s.stride);
@@ -187,6 +312,9 @@ void drawSpan(const SpanState& s, int y, int x0, int x1, SpanAttribs a) {
             return;
         }
     }
+#if defined(__SSE2__)
+    if constexpr (!Clamp && O != Op::Mask && T != Tint::Interp) drawSpanWide<S, T, O>(s, row, maskRow, x0, x1, a);
+#endif
     if constexpr (!Clamp && S == Sample::Nearest) {
         if (a.dudx == 0x10000 && a.dvdx == 0) {
             const uint32_t* t = s.texels + ptrdiff_t(a.v >> 16) * s.texPitch + (a.u >> 16);
