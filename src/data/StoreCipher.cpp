@@ -1,6 +1,7 @@
 #include "data/StoreCipher.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace storecipher {
 
@@ -64,6 +65,22 @@ const std::array<std::array<std::array<int, 16>, 4>, 8> kSBoxes = {{
 
 using namespace storecipher;
 
+namespace storecipher {
+
+// Everything a pass needs that depends only on the settings.
+struct Schedule {
+    unsigned char key[8];
+    int sbox6Row1Col6, sbox7Row1Col5, pc2Entry34;
+    // Round key r as two words whose bytes line up with the groups of E(R):
+    // [0] holds groups 1, 3, 5, 7 and [1] groups 2, 4, 6, 8 (six bits each).
+    uint32_t roundKeys[16][2];
+    // S-box j then P, by 6-bit group; the result is rotated left by one bit
+    // because the halves are kept rotated during the rounds.
+    uint32_t sp[8][64];
+};
+
+}  // namespace storecipher
+
 namespace {
 
 // A 64-bit permutation as eight tables, one per input byte: the output is the
@@ -101,48 +118,50 @@ const BytePermutation& finalPermutation() {
     return table;
 }
 
+inline uint32_t rotl32(uint32_t x, unsigned n) { return (x << n) | (x >> ((32 - n) & 31)); }
 inline uint32_t rotr32(uint32_t x, unsigned n) { return (x >> n) | (x << ((32 - n) & 31)); }
 
-struct HexDigits {
-    int8_t value[256];
-    HexDigits() {
-        std::memset(value, -1, sizeof(value));
-        for (int c = '0'; c <= '9'; ++c) value[c] = int8_t(c - '0');
-        for (int c = 'A'; c <= 'F'; ++c) value[c] = int8_t(c - 'A' + 10);
-    }
-};
+// The settings as the cipher reads them: the key cut or completed to 8
+// bytes, table entries brought into range.
+Schedule normalized(const StoreCipherSettings& settings) {
+    Schedule s{};
+    std::memcpy(s.key, settings.key.data(), settings.key.size() < 8 ? settings.key.size() : 8);
+    s.sbox6Row1Col6 = settings.sbox6Row1Col6 & 15;
+    s.sbox7Row1Col5 = settings.sbox7Row1Col5 & 15;
+    s.pc2Entry34 = (settings.pc2Entry34 >= 1 && settings.pc2Entry34 <= 56) ? settings.pc2Entry34 : kPC2[33];
+    return s;
+}
 
-const char kHex[] = "0123456789ABCDEF";
+bool sameSettings(const Schedule& a, const Schedule& b) {
+    return std::memcmp(a.key, b.key, 8) == 0 && a.sbox6Row1Col6 == b.sbox6Row1Col6 &&
+           a.sbox7Row1Col5 == b.sbox7Row1Col5 && a.pc2Entry34 == b.pc2Entry34;
+}
 
-}  // namespace
-
-StoreCipher::StoreCipher(const StoreCipherSettings& settings) {
+void buildTables(Schedule& s) {
     // S-boxes with our entries, each followed by P: f is the XOR of the eight
     // permuted 4-bit outputs, so S and P fold into one table per group.
     auto sboxes = kSBoxes;
-    sboxes[5][1][6] = settings.sbox6Row1Col6 & 15;
-    sboxes[6][1][5] = settings.sbox7Row1Col5 & 15;
+    sboxes[5][1][6] = s.sbox6Row1Col6;
+    sboxes[6][1][5] = s.sbox7Row1Col5;
     int pOut[32];  // input bit of P (0-based) -> output bit
     for (int i = 0; i < 32; ++i) pOut[kP[i] - 1] = i;
     for (int j = 0; j < 8; ++j) {
         for (int v = 0; v < 64; ++v) {
             const int row = 2 * (v & 1) + ((v >> 5) & 1);
             const int col = 8 * ((v >> 1) & 1) + 4 * ((v >> 2) & 1) + 2 * ((v >> 3) & 1) + ((v >> 4) & 1);
-            const int s = sboxes[j][row][col];
+            const int value = sboxes[j][row][col];
             uint32_t out = 0;
             for (int t = 0; t < 4; ++t) {
-                if ((s >> t) & 1) out |= uint32_t(1) << pOut[4 * j + t];
+                if ((value >> t) & 1) out |= uint32_t(1) << pOut[4 * j + t];
             }
-            m_sp[j][v] = out;
+            s.sp[j][v] = rotl32(out, 1);
         }
     }
 
-    // Key schedule, bit by bit: it runs once per whole-file pass.
-    unsigned char keyBytes[8] = {0};
-    std::memcpy(keyBytes, settings.key.data(), settings.key.size() < 8 ? settings.key.size() : 8);
-    const uint64_t key = loadBlock(keyBytes);
+    // Key schedule, bit by bit: it runs once per distinct setting.
+    const uint64_t key = StoreCipher::loadBlock(s.key);
     auto pc2 = kPC2;
-    pc2[33] = (settings.pc2Entry34 >= 1 && settings.pc2Entry34 <= 56) ? settings.pc2Entry34 : kPC2[33];
+    pc2[33] = s.pc2Entry34;
     uint32_t c = 0, d = 0;
     for (int i = 0; i < 28; ++i) {
         c |= uint32_t((key >> (kPC1[i] - 1)) & 1) << i;
@@ -156,9 +175,106 @@ StoreCipher::StoreCipher(const StoreCipherSettings& settings) {
         const uint64_t cd = uint64_t(c) | (uint64_t(d) << 28);
         uint64_t k = 0;
         for (int i = 0; i < 48; ++i) k |= ((cd >> (pc2[i] - 1)) & 1) << i;
-        m_roundKeys[r] = k;
+        uint32_t even = 0, odd = 0;
+        for (int g = 0; g < 4; ++g) {
+            even |= uint32_t((k >> (12 * g)) & 63) << (8 * g);
+            odd |= uint32_t((k >> (12 * g + 6)) & 63) << (8 * g);
+        }
+        s.roundKeys[r][0] = even;
+        s.roundKeys[r][1] = odd;
     }
 }
+
+// The last few settings' schedules; a process normally uses one.
+std::shared_ptr<const Schedule> scheduleFor(const StoreCipherSettings& settings) {
+    static std::mutex mutex;
+    static std::shared_ptr<const Schedule> recent[4];
+    static size_t next = 0;
+    const Schedule wanted = normalized(settings);
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& s : recent) {
+        if (s && sameSettings(*s, wanted)) return s;
+    }
+    auto built = std::make_shared<Schedule>(wanted);
+    buildTables(*built);
+    recent[next] = built;
+    next = (next + 1) % 4;
+    return built;
+}
+
+// One round on a half kept rotated left by one bit: the rotated half is
+// exactly the 32 bits whose 6-bit windows (every 4 bits, circular) are the
+// groups of E(R).
+inline uint32_t roundF(const Schedule& s, uint32_t t, const uint32_t* k) {
+    const uint32_t u = (t ^ k[0]) & 0x3f3f3f3fu;
+    const uint32_t w = (rotr32(t, 4) ^ k[1]) & 0x3f3f3f3fu;
+    return s.sp[0][u & 0xff] ^ s.sp[2][(u >> 8) & 0xff] ^ s.sp[4][(u >> 16) & 0xff] ^ s.sp[6][u >> 24] ^
+           s.sp[1][w & 0xff] ^ s.sp[3][(w >> 8) & 0xff] ^ s.sp[5][(w >> 16) & 0xff] ^ s.sp[7][w >> 24];
+}
+
+template <int N>
+inline void cryptLanes(const Schedule& s, uint64_t* blocks, bool decrypt) {
+    const BytePermutation& ip = initialPermutation();
+    const BytePermutation& fp = finalPermutation();
+    uint32_t l[N], r[N];
+    for (int j = 0; j < N; ++j) {
+        const uint64_t x = ip.apply(blocks[j]);
+        l[j] = rotl32(static_cast<uint32_t>(x), 1);
+        r[j] = rotl32(static_cast<uint32_t>(x >> 32), 1);
+    }
+    if (!decrypt) {
+        for (int round = 0; round < 16; ++round) {
+            const uint32_t* k = s.roundKeys[round];
+            for (int j = 0; j < N; ++j) {
+                const uint32_t next = l[j] ^ roundF(s, r[j], k);
+                l[j] = r[j];
+                r[j] = next;
+            }
+        }
+    } else {
+        for (int round = 15; round >= 0; --round) {
+            const uint32_t* k = s.roundKeys[round];
+            for (int j = 0; j < N; ++j) {
+                const uint32_t previous = r[j] ^ roundF(s, l[j], k);
+                r[j] = l[j];
+                l[j] = previous;
+            }
+        }
+    }
+    for (int j = 0; j < N; ++j) {
+        blocks[j] = fp.apply(uint64_t(rotr32(l[j], 1)) | (uint64_t(rotr32(r[j], 1)) << 32));
+    }
+}
+
+// Digit pairs by byte, low nibble first; digit values by character, with
+// 0x100 marking a character that is no digit.
+struct HexTables {
+    char pair[256][2];
+    uint16_t value[256];
+    HexTables() {
+        const char digits[] = "0123456789ABCDEF";
+        for (int b = 0; b < 256; ++b) {
+            pair[b][0] = digits[b & 15];
+            pair[b][1] = digits[b >> 4];
+            value[b] = 0x100;
+        }
+        for (int c = '0'; c <= '9'; ++c) value[c] = uint16_t(c - '0');
+        for (int c = 'A'; c <= 'F'; ++c) value[c] = uint16_t(c - 'A' + 10);
+    }
+};
+
+const HexTables& hexTables() {
+    static const HexTables tables;
+    return tables;
+}
+
+// Blocks go through the cipher in stack-sized batches: no heap beyond the
+// output string.
+constexpr size_t kBatch = 64;
+
+}  // namespace
+
+StoreCipher::StoreCipher(const StoreCipherSettings& settings) : m_schedule(scheduleFor(settings)) {}
 
 uint64_t StoreCipher::loadBlock(const unsigned char* bytes) {
     uint64_t x = 0;
@@ -170,118 +286,86 @@ void StoreCipher::storeBlock(uint64_t block, unsigned char* bytes) {
     for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(block >> (8 * i));
 }
 
-uint64_t StoreCipher::feistel(uint64_t block, bool decrypt) const {
-    const uint64_t x = initialPermutation().apply(block);
-    uint32_t left = static_cast<uint32_t>(x);
-    uint32_t right = static_cast<uint32_t>(x >> 32);
-    // E needs no table: group j of E(R) is R's bits 4j-1 .. 4j+4 (circular),
-    // i.e. six consecutive bits of R rotated left by one.
-    auto f = [this](uint32_t r, uint64_t k) {
-        const uint32_t t = (r << 1) | (r >> 31);
-        return m_sp[0][(t & 63) ^ (k & 63)] ^ m_sp[1][((t >> 4) & 63) ^ ((k >> 6) & 63)] ^
-               m_sp[2][((t >> 8) & 63) ^ ((k >> 12) & 63)] ^ m_sp[3][((t >> 12) & 63) ^ ((k >> 18) & 63)] ^
-               m_sp[4][((t >> 16) & 63) ^ ((k >> 24) & 63)] ^ m_sp[5][((t >> 20) & 63) ^ ((k >> 30) & 63)] ^
-               m_sp[6][((t >> 24) & 63) ^ ((k >> 36) & 63)] ^ m_sp[7][(rotr32(t, 28) & 63) ^ ((k >> 42) & 63)];
-    };
-    if (!decrypt) {
-        for (int r = 0; r < 16; ++r) {
-            const uint32_t next = left ^ f(right, m_roundKeys[r]);
-            left = right;
-            right = next;
-        }
-    } else {
-        for (int r = 15; r >= 0; --r) {
-            const uint32_t previous = right ^ f(left, m_roundKeys[r]);
-            right = left;
-            left = previous;
-        }
-    }
-    return finalPermutation().apply(uint64_t(left) | (uint64_t(right) << 32));
+void StoreCipher::blockToHex(uint64_t block, char* hex) {
+    const HexTables& t = hexTables();
+    for (int i = 0; i < 8; ++i) std::memcpy(hex + 2 * i, t.pair[(block >> (8 * i)) & 0xff], 2);
 }
 
 void StoreCipher::cryptBlocks(uint64_t* blocks, size_t count, bool decrypt) const {
-    const BytePermutation& ip = initialPermutation();
-    const BytePermutation& fp = finalPermutation();
-    auto f = [this](uint32_t r, uint64_t k) {
-        const uint32_t t = (r << 1) | (r >> 31);
-        return m_sp[0][(t & 63) ^ (k & 63)] ^ m_sp[1][((t >> 4) & 63) ^ ((k >> 6) & 63)] ^
-               m_sp[2][((t >> 8) & 63) ^ ((k >> 12) & 63)] ^ m_sp[3][((t >> 12) & 63) ^ ((k >> 18) & 63)] ^
-               m_sp[4][((t >> 16) & 63) ^ ((k >> 24) & 63)] ^ m_sp[5][((t >> 20) & 63) ^ ((k >> 30) & 63)] ^
-               m_sp[6][((t >> 24) & 63) ^ ((k >> 36) & 63)] ^ m_sp[7][(rotr32(t, 28) & 63) ^ ((k >> 42) & 63)];
-    };
+    const Schedule& s = *m_schedule;
     size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        uint32_t l[4], r[4];
-        for (int j = 0; j < 4; ++j) {
-            const uint64_t x = ip.apply(blocks[i + j]);
-            l[j] = static_cast<uint32_t>(x);
-            r[j] = static_cast<uint32_t>(x >> 32);
-        }
-        if (!decrypt) {
-            for (int round = 0; round < 16; ++round) {
-                const uint64_t k = m_roundKeys[round];
-                for (int j = 0; j < 4; ++j) {
-                    const uint32_t next = l[j] ^ f(r[j], k);
-                    l[j] = r[j];
-                    r[j] = next;
-                }
-            }
-        } else {
-            for (int round = 15; round >= 0; --round) {
-                const uint64_t k = m_roundKeys[round];
-                for (int j = 0; j < 4; ++j) {
-                    const uint32_t previous = r[j] ^ f(l[j], k);
-                    r[j] = l[j];
-                    l[j] = previous;
-                }
-            }
-        }
-        for (int j = 0; j < 4; ++j) blocks[i + j] = fp.apply(uint64_t(l[j]) | (uint64_t(r[j]) << 32));
-    }
-    for (; i < count; ++i) blocks[i] = feistel(blocks[i], decrypt);
+    for (; i + 4 <= count; i += 4) cryptLanes<4>(s, blocks + i, decrypt);
+    for (; i < count; ++i) cryptLanes<1>(s, blocks + i, decrypt);
 }
 
-uint64_t StoreCipher::encryptBlock(uint64_t block) const { return feistel(block, false); }
-uint64_t StoreCipher::decryptBlock(uint64_t block) const { return feistel(block, true); }
+uint64_t StoreCipher::encryptBlock(uint64_t block) const {
+    cryptLanes<1>(*m_schedule, &block, false);
+    return block;
+}
+
+uint64_t StoreCipher::decryptBlock(uint64_t block) const {
+    cryptLanes<1>(*m_schedule, &block, true);
+    return block;
+}
 
 std::string StoreCipher::encryptToHex(const std::string& plain) const {
-    const size_t blocks = (plain.size() + 7) / 8;
-    std::vector<uint64_t> words(blocks, 0);
-    const unsigned char* in = reinterpret_cast<const unsigned char*>(plain.data());
-    for (size_t b = 0; b < blocks; ++b) {
-        unsigned char bytes[8] = {0};
-        const size_t n = plain.size() - b * 8 < 8 ? plain.size() - b * 8 : 8;
-        std::memcpy(bytes, in + b * 8, n);
-        words[b] = loadBlock(bytes);
+    std::string hex;
+    encryptToHex(plain.data(), plain.size(), hex);
+    return hex;
+}
+
+void StoreCipher::encryptToHex(const char* plain, size_t size, std::string& hex) const {
+    const size_t blocks = (size + 7) / 8;
+    hex.resize(blocks * 16);
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(plain);
+    uint64_t words[kBatch];
+    for (size_t first = 0; first < blocks; first += kBatch) {
+        const size_t n = blocks - first < kBatch ? blocks - first : kBatch;
+        for (size_t b = 0; b < n; ++b) {
+            const size_t at = (first + b) * 8;
+            if (at + 8 <= size) {
+                words[b] = loadBlock(in + at);
+            } else {
+                unsigned char last[8] = {0};
+                std::memcpy(last, in + at, size - at);
+                words[b] = loadBlock(last);
+            }
+        }
+        encryptBlocks(words, n);
+        for (size_t b = 0; b < n; ++b) blockToHex(words[b], &hex[(first + b) * 16]);
     }
-    encryptBlocks(words.data(), blocks);
-    std::string out(blocks * 16, '0');
-    for (size_t b = 0; b < blocks; ++b) {
-        const uint64_t c = words[b];
-        char* hex = &out[b * 16];
-        for (int d = 0; d < 16; ++d) hex[d] = kHex[(c >> (4 * d)) & 15];
-    }
-    return out;
 }
 
 bool StoreCipher::decryptFromHex(const std::string& hex, std::string& plain) const {
-    static const HexDigits digits;
-    plain.clear();
-    for (unsigned char ch : hex) {
-        if (digits.value[ch] < 0) return false;
-    }
-    const size_t blocks = (hex.size() + 15) / 16;
-    std::vector<uint64_t> words(blocks, 0);
-    for (size_t b = 0; b < blocks; ++b) {
-        uint64_t c = 0;
-        const size_t n = hex.size() - b * 16 < 16 ? hex.size() - b * 16 : 16;
-        for (size_t d = 0; d < n; ++d) {
-            c |= uint64_t(digits.value[static_cast<unsigned char>(hex[b * 16 + d])]) << (4 * d);
-        }
-        words[b] = c;
-    }
-    decryptBlocks(words.data(), blocks);
+    return decryptFromHex(hex.data(), hex.size(), plain);
+}
+
+bool StoreCipher::decryptFromHex(const char* hex, size_t size, std::string& plain) const {
+    const HexTables& t = hexTables();
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(hex);
+    const size_t blocks = (size + 15) / 16;
     plain.resize(blocks * 8);
-    for (size_t b = 0; b < blocks; ++b) storeBlock(words[b], reinterpret_cast<unsigned char*>(&plain[b * 8]));
+    uint32_t bad = 0;
+    uint64_t words[kBatch];
+    for (size_t first = 0; first < blocks; first += kBatch) {
+        const size_t n = blocks - first < kBatch ? blocks - first : kBatch;
+        for (size_t b = 0; b < n; ++b) {
+            const size_t at = (first + b) * 16;
+            const size_t digits = size - at < 16 ? size - at : 16;
+            uint64_t c = 0;
+            for (size_t d = 0; d < digits; ++d) {
+                const uint32_t v = t.value[in[at + d]];
+                bad |= v;
+                c |= uint64_t(v & 15) << (4 * d);
+            }
+            words[b] = c;
+        }
+        if (bad & 0x100) {
+            plain.clear();
+            return false;
+        }
+        decryptBlocks(words, n);
+        for (size_t b = 0; b < n; ++b) storeBlock(words[b], reinterpret_cast<unsigned char*>(&plain[(first + b) * 8]));
+    }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,13 @@ extern const std::array<int, 16> kShifts;
 extern const std::array<std::array<std::array<int, 16>, 4>, 8> kSBoxes;
 }  // namespace storecipher
 
-// One cipher with its round keys; build it once per whole-file pass.
+namespace storecipher {
+struct Schedule;
+}
+
+// One cipher with its round keys. The tables and the key schedule are a pure
+// function of the settings: they are built once per distinct setting and
+// shared, so a cipher is cheap to make for every whole-file pass.
 class StoreCipher {
 public:
     explicit StoreCipher(const StoreCipherSettings& settings = StoreCipherSettings());
@@ -51,12 +58,17 @@ public:
     // The text, cut into 8-byte blocks (the last completed with zero bytes),
     // each enciphered and written as 16 uppercase hexadecimal digits.
     std::string encryptToHex(const std::string& plain) const;
+    void encryptToHex(const char* plain, size_t size, std::string& hex) const;
 
     // The inverse: 16 digits per block. Only "0"-"9" and "A"-"F" are digits.
     // A trailing group of fewer than 16 digits is completed with "0" digits
     // and decrypts to filler. Returns false (and leaves `plain` empty) when
     // the text holds any other character.
     bool decryptFromHex(const std::string& hex, std::string& plain) const;
+    bool decryptFromHex(const char* hex, size_t size, std::string& plain) const;
+
+    // One block's 16 digits; `hex` must hold 16 characters.
+    static void blockToHex(uint64_t block, char* hex);
 
     static uint64_t loadBlock(const unsigned char* bytes);
     static void storeBlock(uint64_t block, unsigned char* bytes);
@@ -67,9 +79,7 @@ public:
     void decryptBlocks(uint64_t* blocks, size_t count) const { cryptBlocks(blocks, count, true); }
 
 private:
-    uint64_t feistel(uint64_t block, bool decrypt) const;
     void cryptBlocks(uint64_t* blocks, size_t count, bool decrypt) const;
 
-    std::array<uint64_t, 16> m_roundKeys{};     // 48 bits each, bit i = Kr b(i+1)
-    std::array<std::array<uint32_t, 64>, 8> m_sp{};  // S-box j then P, by 6-bit group
+    std::shared_ptr<const storecipher::Schedule> m_schedule;
 };
