@@ -1,12 +1,17 @@
 #include "data/GameData.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "data/WriteIo.h"
 #include "engine/base/Log.h"
@@ -66,10 +71,78 @@ std::vector<unsigned char> base64Decode(const std::string& text) {
     return out;
 }
 
-std::string printDocument(XMLDocument& doc) {
-    tinyxml2::XMLPrinter printer;
-    doc.Print(&printer);
-    return std::string(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+bool sameSettings(const StoreCipherSettings& a, const StoreCipherSettings& b) {
+    return a.key == b.key && a.sbox6Row1Col6 == b.sbox6Row1Col6 && a.sbox7Row1Col5 == b.sbox7Row1Col5 &&
+           a.pc2Entry34 == b.pc2Entry34;
+}
+
+// The file as this process last read or wrote it, with its decryption. The
+// decryption is a pure function of the bytes and the settings, so whenever
+// the file read back is byte for byte the same (under the same settings) it
+// need not be decrypted again, and a block of a new text that equals the old
+// block at the same place enciphers to the old 16 digits. The file is still
+// read on every access; nothing is ever answered from here without that.
+struct LastFile {
+    bool valid = false;
+    StoreCipherSettings settings;
+    std::string hex;     // the file's exact bytes
+    std::string blocks;  // their decryption, whole blocks (filler included)
+};
+
+std::mutex g_lastMutex;
+LastFile g_last;
+
+// The whole file in one string; false on a read error. A regular file
+// usually takes one read: the buffer is one byte larger than the file, and a
+// short read of a regular file is its end.
+bool readWholeFile(int fd, std::string& text) {
+    struct stat st;
+    const bool known = ::fstat(fd, &st) == 0;
+    const bool regular = known && S_ISREG(st.st_mode);
+    text.resize((known && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == text.size()) text.resize(text.size() * 2 + 4096);
+        const ssize_t n = ::read(fd, &text[used], text.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        used += static_cast<size_t>(n);
+        if (n == 0 || (regular && used < text.size())) break;
+    }
+    text.resize(used);
+    return true;
+}
+
+// The printed document enciphered into `hex`, reusing the digits of blocks
+// that did not change since `last` (when it describes the same settings).
+void encipherDocument(const char* plain, size_t size, const StoreCipher& cipher, const LastFile* last,
+                      std::string& hex, std::string& blocks) {
+    const size_t count = (size + 7) / 8;
+    blocks.assign(count * 8, '\0');
+    std::memcpy(&blocks[0], plain, size);
+    hex.resize(count * 16);
+    const size_t reusable = last ? last->hex.size() / 16 : 0;
+    uint64_t pending[64];
+    size_t where[64];
+    size_t waiting = 0;
+    auto encipherPending = [&]() {
+        cipher.encryptBlocks(pending, waiting);
+        for (size_t i = 0; i < waiting; ++i) StoreCipher::blockToHex(pending[i], &hex[where[i] * 16]);
+        waiting = 0;
+    };
+    for (size_t b = 0; b < count; ++b) {
+        const char* block = blocks.data() + b * 8;
+        if (b < reusable && std::memcmp(last->blocks.data() + b * 8, block, 8) == 0) {
+            std::memcpy(&hex[b * 16], last->hex.data() + b * 16, 16);
+            continue;
+        }
+        pending[waiting] = StoreCipher::loadBlock(reinterpret_cast<const unsigned char*>(block));
+        where[waiting] = b;
+        if (++waiting == 64) encipherPending();
+    }
+    if (waiting > 0) encipherPending();
 }
 
 std::string formatDouble(double value) {
@@ -167,34 +240,43 @@ bool GameData::moveAside(const std::string& path) {
 XMLElement* GameData::loadDocument(XMLDocument& doc, bool& rootUsable) {
     rootUsable = true;
     const std::string path = getXMLFilePath();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         // No file at all: the store starts empty, as on a first launch.
         doc.Clear();
         doc.InsertEndChild(doc.NewDeclaration());
         return doc.InsertEndChild(doc.NewElement(kRootName))->ToElement();
     }
     std::string text;
-    char buffer[16384];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) text.append(buffer, n);
-    const bool readError = std::ferror(f) != 0;
-    std::fclose(f);
+    const bool readError = !readWholeFile(fd, text);
+    ::close(fd);
     if (readError) {
         engine::log("GameData: cannot read the save [%s]; nothing is written until it reads again", path.c_str());
         rootUsable = false;
         return nullptr;
     }
 
-    std::string plain;
     XMLElement* root = nullptr;
-    if (decodeFileText(text, plain)) {
-        if (!plain.empty() && doc.Parse(plain.c_str(), plain.size()) == tinyxml2::XML_SUCCESS) {
-            root = doc.RootElement();
+    {
+        std::lock_guard<std::mutex> lock(g_lastMutex);
+        const bool known = g_last.valid && sameSettings(g_last.settings, settings()) && g_last.hex == text;
+        if (!known) {
+            g_last.valid = StoreCipher(settings()).decryptFromHex(text, g_last.blocks);
+            if (g_last.valid) {
+                g_last.settings = settings();
+                g_last.hex.swap(text);
+            }
         }
-    } else {
-        engine::log("GameData: the save [%s] holds characters that are not uppercase hexadecimal digits",
-                    path.c_str());
+        if (g_last.valid) {
+            // the text ends at the first zero byte: the padding of the last block
+            const char* plain = g_last.blocks.data();
+            const void* zero = std::memchr(plain, 0, g_last.blocks.size());
+            const size_t size = zero ? static_cast<size_t>(static_cast<const char*>(zero) - plain) : g_last.blocks.size();
+            if (size > 0 && doc.Parse(plain, size) == tinyxml2::XML_SUCCESS) root = doc.RootElement();
+        } else {
+            engine::log("GameData: the save [%s] holds characters that are not uppercase hexadecimal digits",
+                        path.c_str());
+        }
     }
     if (root) return root;
 
@@ -217,9 +299,20 @@ XMLElement* GameData::findKey(XMLElement* root, const char* key) {
 }
 
 bool GameData::writeDocument(XMLDocument& doc) {
-    const std::string plain = printDocument(doc);
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    const size_t size = printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize() - 1) : 0;
     const StoreCipher cipher(settings());
-    return WriteIo::getInstance()->saveFile(cipher.encryptToHex(plain), getXMLFilePath());
+    std::lock_guard<std::mutex> lock(g_lastMutex);
+    const bool reuse = g_last.valid && sameSettings(g_last.settings, settings());
+    std::string hex, blocks;
+    encipherDocument(printer.CStr(), size, cipher, reuse ? &g_last : nullptr, hex, blocks);
+    if (!WriteIo::getInstance()->saveFile(hex, getXMLFilePath())) return false;
+    g_last.valid = true;
+    g_last.settings = settings();
+    g_last.hex.swap(hex);
+    g_last.blocks.swap(blocks);
+    return true;
 }
 
 const char* GameData::readValue(XMLDocument& doc, const char* key) {
