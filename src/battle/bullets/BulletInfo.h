@@ -5,6 +5,15 @@
 
 #include "engine/base/Types.h"
 
+// How a slowing bullet was fired; monsters read it to pick their slow-down.
+enum class BulletSlownType : int {
+    None = 0,
+    RoleIce = 1,
+    PetIce = 2,
+    RoleElectromagnetic = 3,
+    PetElectromagnetic = 4,
+};
+
 struct BulletInfo {
     enum BulletType : int {
         TypeNone = 0,
