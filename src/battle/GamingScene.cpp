@@ -1,9 +1,62 @@
 #include "battle/GamingScene.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/GameGlobal.h"
+#include "app/LoadingBarProgressTo.h"
+#include "app/ShakeAction.h"
+#include "battle/entity/BonusPool.h"
+#include "battle/entity/BulletPool.h"
+#include "battle/entity/MonsterPool.h"
+#include "battle/gameover/GameOverFactory.h"
+#include "battle/monsters/MonsterBase.h"
+#include "battle/pets/GameCompanion.h"
+#include "battle/tasks/GameTaskManager.h"
+#include "data/GameConfig.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LoadingBar.h"
+#include "services/GameMusicTools.h"
 
 using namespace engine;
+using engine::ui::LayoutLoader;
+
+namespace {
+constexpr const char* kLayout = "csb/GameFightLayer.csb";
+constexpr const char* kIconTime = "game_progress_icon_time.png";
+constexpr const char* kIconMonster = "game_progress_icon_monster.png";
+constexpr const char* kUpdateKey = "gameUpdate";
+
+// The icon picture: a frame of that name when a sheet holds one, else the
+// battle's own picture folder.
+void setIcon(Sprite* icon, const std::string& name) {
+    if (!icon) return;
+    if (SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        icon->setSpriteFrame(name);
+    else
+        icon->setTexture("res/GamingLayer/" + name);
+}
+
+bool isCountedMonster(MonsterInfo::MonsterType type) {
+    return type == MonsterInfo::TypeNormal || type == MonsterInfo::TypeWave || type == MonsterInfo::TypeBoss;
+}
+
+Vec2 centreOfWindow() {
+    const Size size = Director::getInstance()->getWinSize();
+    return Vec2(size.width / 2, size.height / 2);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// construction
 
 Scene* GamingScene::createScene() {
     Scene* scene = Scene::create();
@@ -14,22 +67,786 @@ Scene* GamingScene::createScene() {
 
 GamingScene* GamingScene::create() { return createAutoreleased<GamingScene>(); }
 
+GamingScene::~GamingScene() {
+    // nothing may reach a battle that is gone
+    if (GameGlobal::getInstance()->getGamingScene() == this) GameGlobal::getInstance()->setGamingScene(nullptr);
+    GameItemNotification::getInstance()->removeItemDelegate(getName());
+    if (m_role) {
+        m_role->removeRoleDelegate(this);
+        m_role->removeWeaponDelegate(this);
+    }
+}
+
 bool GamingScene::init() {
     if (!Layer::init()) return false;
+    setName("GameFight");
+    for (EntityList* list : {&m_removalList, &m_roleSideList, &m_petList, &m_enemyList, &m_bubbleList,
+                             &m_playerBulletList, &m_monsterBulletList, &m_bonusList})
+        list->clear();
+
+    struct LayerSpec {
+        RefPtr<Node>* member;
+        const char* name;
+        int z;
+    };
+    const LayerSpec layers[] = {{&m_alertLayer, "gameAlertLayer", 4},
+                                {&m_monsterLayer, "monsterLayer", 5},
+                                {&m_logicLayer, "gamelogicLayer", 10},
+                                {&m_effectLayer, "gameEffectLayer", 11}};
+    for (const LayerSpec& spec : layers) {
+        removeChildByName(spec.name);
+        Layer* layer = Layer::create();
+        *spec.member = layer;
+        addChild(layer, spec.z, spec.name);
+    }
+
+    Node* root = LayoutLoader::createNode(kLayout);
+    if (!root) {
+        // the battle still runs without its interface
+        log("GamingScene: no battle layout \"%s\"; the battle runs without its interface", kLayout);
+        root = Node::create();
+    }
+    m_uiRoot = root;
+    addChild(root, 7);
+    bindWidgets();
+
     GameGlobal::getInstance()->setGamingScene(this);
+
+    // the skill buttons' owner; the skills fill it in
+    Node* items = Node::create();
+    addChild(items, 8, "ItemManager");
+
+    if (Node* bg = LayoutLoader::seekNodeByName(root, "gamebgnode")) bg->removeFromParent();
     return true;
 }
 
+void GamingScene::bindWidgets() {
+    Node* root = m_uiRoot.get();
+    auto need = [](Node* node, const char* name) {
+        if (!node) log("GamingScene: widget \"%s\" missing in %s", name, kLayout);
+        return node;
+    };
+    Node* top = need(LayoutLoader::seekNodeByName(root, "Panel_1"), "Panel_1");
+    Node* topOrRoot = top ? top : root;
+    m_hpBar = LayoutLoader::seekNodeByName<ui::LoadingBar>(topOrRoot, "LoadingBar_hp");
+    need(m_hpBar.get(), "LoadingBar_hp");
+    m_progressBar = LayoutLoader::seekNodeByName<ui::LoadingBar>(topOrRoot, "LoadingBar_game_progress");
+    need(m_progressBar.get(), "LoadingBar_game_progress");
+    m_progressIcon = LayoutLoader::seekNodeByName<Sprite>(topOrRoot, "game_progress_icon");
+    need(m_progressIcon.get(), "game_progress_icon");
+    m_bottomBar = LayoutLoader::seekNodeByName(root, "bottombar_13");
+    need(m_bottomBar.get(), "bottombar_13");
+
+    if (auto* pause = LayoutLoader::seekNodeByName<ui::Button>(root, "Button_pause"))
+        pause->addClickEventListener([this](Ref*) { pauseButtonClicked(); });
+    else
+        need(nullptr, "Button_pause");
+
+    auto onEnded = [](std::function<void()> fn) {
+        return [fn](Ref*, ui::Widget::TouchEventType type) {
+            if (type == ui::Widget::TouchEventType::ENDED) fn();
+        };
+    };
+    m_skillImages.clear();
+    Node* skills = LayoutLoader::seekNodeByName(root, "Panel_skillGroup");
+    need(skills, "Panel_skillGroup");
+    for (int i = 1; i <= 3; ++i) {
+        const std::string name = "Image_skill" + std::to_string(i);
+        auto* image = skills ? LayoutLoader::seekNodeByName<ui::ImageView>(skills, name) : nullptr;
+        if (!need(image, name.c_str())) continue;
+        image->setTouchEnabled(true);
+        image->addTouchEventListener(onEnded([this, i] { skillImageTouched(i); }));
+        m_skillImages.emplace_back(image);
+    }
+    Node* weapons = LayoutLoader::seekNodeByName(root, "Panel_weaponGroup");
+    need(weapons, "Panel_weaponGroup");
+    for (int i = 1; i <= 3; ++i) {
+        const std::string name = "Image_weapon" + std::to_string(i);
+        auto* image = weapons ? LayoutLoader::seekNodeByName<ui::ImageView>(weapons, name) : nullptr;
+        if (!need(image, name.c_str())) continue;
+        image->setTouchEnabled(true);
+        image->addTouchEventListener(onEnded([this, i] { weaponImageTouched(i); }));
+    }
+    if (auto* package = LayoutLoader::seekNodeByName<ui::Widget>(root, "Panel_bulletPackage")) {
+        package->setTouchEnabled(true);
+        package->addTouchEventListener(onEnded([this] { bulletPackageTouched(); }));
+    } else {
+        need(nullptr, "Panel_bulletPackage");
+    }
+}
+
+void GamingScene::onEnter() {
+    Layer::onEnter();
+    GameItemNotification::getInstance()->addItemDelegate(getName(), this);
+}
+
 void GamingScene::onExit() {
-    Layer::onExit();
-    if (GameGlobal::getInstance()->getGamingScene() == this) GameGlobal::getInstance()->setGamingScene(nullptr);
+    removeRunningData(true);
     GameGlobal::getInstance()->setEnemySpeedFactor(1.0f);
+    GameItemNotification::getInstance()->removeItemDelegate(getName());
+    if (m_role) {
+        m_role->removeRoleDelegate(this);
+        m_role->removeWeaponDelegate(this);
+    }
+    for (const char* name : {"gameAlertLayer", "monsterLayer", "gamelogicLayer", "gameEffectLayer"})
+        removeChildByName(name);
+    m_alertLayer = m_monsterLayer = m_logicLayer = m_effectLayer = nullptr;
+    GameTaskManager::getInstance()->clearGameTask();
+    // battle objects must not reach a battle that left the screen
+    if (GameGlobal::getInstance()->getGamingScene() == this) GameGlobal::getInstance()->setGamingScene(nullptr);
+    Layer::onExit();
+}
+
+// ---------------------------------------------------------------------------
+// start
+
+bool GamingScene::levelHasTask(int taskID) const {
+    for (const GameTaskAwardInfo& task : GameConfig::getInstance()->getTollgateConfig().tasks)
+        if (task.taskid == taskID) return true;
+    return false;
 }
 
 void GamingScene::startGame(int starID, int tollgateIndex) {
-    m_starID = starID;
-    m_tollgateIndex = tollgateIndex;
-    GameGlobal::getInstance()->setGamingScene(this);
+    GameConfig* config = GameConfig::getInstance();
     GameGlobal::getInstance()->setEnemySpeedFactor(1.0f);
-    log("GamingScene: start level %d-%d", starID, tollgateIndex);
+    GameMusicTools::getInstance()->playBgMusic("music/gamefight_music.mp3");
+    m_gameOverInfos.clear();
+    m_loseReason = 0;
+    if (tollgateIndex != 0) {
+        m_currentStartLevel = starID;
+        m_currentTollgateIndex = tollgateIndex;
+    }
+
+    m_waveQueue = config->getTollgateData();
+    m_totalGameObjNum = static_cast<int>(m_waveQueue.size());
+    m_spawnTimer = 0.0;
+    m_secondTimer = 1.f;
+    GameGlobal::getInstance()->setGamingScene(this);
+
+    // tasks of an earlier battle that never ended properly must not count here
+    GameTaskManager* tasks = GameTaskManager::getInstance();
+    tasks->clearGameTask();
+    for (const GameTaskAwardInfo& task : config->getTollgateConfig().tasks)
+        tasks->AddGameTask(GameTaskInfo(task), task.awards);
+
+    const bool timeLimited = levelHasTask(TaskTimeLimit);
+    setIcon(m_progressIcon.get(), timeLimited ? kIconTime : kIconMonster);
+    if (m_progressBar) {
+        m_progressBar->stopActionByTag(kProgressActionTag);
+        m_progressBar->setPercent(timeLimited ? 100.f : 0.f);
+    }
+
+    removeChildByName("gamebg");
+    removeChildByName("gameover_layer");
+    resumeGameLogic();
+    // the level background (its kinds come with the backgrounds' own code)
+    if (Sprite* bg = Sprite::create("res/GamingLayer/gamebg.png")) {
+        bg->setPosition(centreOfWindow());
+        addChild(bg, 2, "gamebg");
+    }
+
+    int counted = 0;
+    for (const auto& [index, wave] : config->getTollgateConfig().waves)
+        if (isCountedMonster(config->getMonster(wave.monsterID).type)) ++counted;
+    m_monsterCount = m_monsterSotreCount = counted;
+
+    buildRole();
+    buildPet();
+    m_monsterShot = 0;
+    removeChildByName("roleControl");
+    addChild(Layer::create(), 6, "roleControl");
+
+    changeState(GameState::Playing);
+    schedule([this](float dt) { gameUpdate(dt); }, 0.f, kUpdateKey);
+}
+
+void GamingScene::buildRole() {
+    if (m_role) {
+        m_role->removeRoleDelegate(this);
+        m_role->removeWeaponDelegate(this);
+        m_role->removeFromParent();
+        m_role = nullptr;
+    }
+    removeRunningData(false);
+    for (Node* layer : {m_effectLayer.get(), m_logicLayer.get(), m_monsterLayer.get(), m_alertLayer.get()})
+        if (layer) layer->removeAllChildren();
+
+    GameConfig* config = GameConfig::getInstance();
+    RoleInfo info;
+    info.level = config->getCurrentLevel();
+    info.maxBlood = config->getMaxblood(info.level);
+    info.roleFile = config->getRoleInfo(config->getCurCatSkinSid());
+    info.aimMinAngle = -60.f;
+    info.aimMaxAngle = 60.f;
+    FightRole* role = FightRole::create(info);
+    if (!role) {
+        log("GamingScene: the role could not be made");
+        return;
+    }
+    m_role = role;
+    Vec2 pos(360, 0);
+    if (m_bottomBar && m_bottomBar->getParent())
+        pos = m_bottomBar->getParent()->convertToWorldSpace(m_bottomBar->getPosition());
+    pos.y += role->getRoleSize().height;
+    role->setPosition(pos);
+    role->start();
+    role->addRoleDelegate(this);
+    role->addWeaponDelegate(this);
+    if (m_logicLayer) m_logicLayer->addChild(role, 10);
+    addRoleSide(role);
+    roleHitted(role->getiHP(), static_cast<int>(role->getMaxBlood()));
+}
+
+void GamingScene::buildPet() {
+    // the following pet joins here once pet ownership exists; the pets list
+    // and the pet pass of the attack tests already serve it
+}
+
+void GamingScene::gameGoOn() {
+    GameGlobal::getInstance()->setGamingScene(this);
+    if (m_role) {
+        m_roleSideList.erase(std::remove(m_roleSideList.begin(), m_roleSideList.end(), m_role), m_roleSideList.end());
+        m_role->removeRoleDelegate(this);
+        m_role->removeWeaponDelegate(this);
+        if (m_role->getParent()) {
+            m_role->removeAllChildren();
+            m_role->removeFromParent();
+        }
+        m_role = nullptr;
+    }
+    for (Node* layer : {m_effectLayer.get(), m_alertLayer.get()})
+        if (layer) layer->removeAllChildren();
+    // a new role without emptying the lists: the monsters stay as they were
+    GameConfig* config = GameConfig::getInstance();
+    RoleInfo info;
+    info.level = config->getCurrentLevel();
+    info.maxBlood = config->getMaxblood(info.level);
+    info.roleFile = config->getRoleInfo(config->getCurCatSkinSid());
+    if (FightRole* role = FightRole::create(info)) {
+        m_role = role;
+        Vec2 pos(360, 0);
+        if (m_bottomBar && m_bottomBar->getParent())
+            pos = m_bottomBar->getParent()->convertToWorldSpace(m_bottomBar->getPosition());
+        pos.y += role->getRoleSize().height;
+        role->setPosition(pos);
+        role->start();
+        role->addRoleDelegate(this);
+        role->addWeaponDelegate(this);
+        if (m_logicLayer) m_logicLayer->addChild(role, 10);
+        addRoleSide(role);
+        roleHitted(role->getiHP(), static_cast<int>(role->getMaxBlood()));
+    }
+    removeChildByName("roleControl");
+    addChild(Layer::create(), 6, "roleControl");
+    removeChildByName("gameover_layer");
+    GameGlobal::getInstance()->setEnemySpeedFactor(1.0f);
+    GameMusicTools::getInstance()->playBgMusic("music/gamefight_music.mp3");
+    setGameState(GameState::Ready);
+    changeState(GameState::Playing);
+    schedule([this](float dt) { gameUpdate(dt); }, 0.f, kUpdateKey);
+}
+
+// ---------------------------------------------------------------------------
+// lists
+
+void GamingScene::addToList(EntityList& list, Entity* entity, const char* what) {
+    if (!entity) {
+        log("GamingScene: null entity not added to the %s list", what);
+        return;
+    }
+    list.emplace_back(entity);
+}
+
+void GamingScene::addToRemovalList(Entity* entity) { addToList(m_removalList, entity, "removal"); }
+void GamingScene::addRoleSide(Entity* entity) { addToList(m_roleSideList, entity, "role-side"); }
+void GamingScene::addPet(Entity* entity) { addToList(m_petList, entity, "pet"); }
+void GamingScene::addEnemy(Entity* entity) { addToList(m_enemyList, entity, "enemy"); }
+void GamingScene::addBubble(Entity* entity) { addToList(m_bubbleList, entity, "bubble"); }
+void GamingScene::addPlayerBullet(Entity* entity) { addToList(m_playerBulletList, entity, "player-bullet"); }
+void GamingScene::addMonsterBullet(Entity* entity) { addToList(m_monsterBulletList, entity, "monster-bullet"); }
+void GamingScene::addBonus(Entity* entity) { addToList(m_bonusList, entity, "bonus"); }
+
+std::vector<Entity*> GamingScene::findEntityArea(Entity* centre, float radius, ObjType type) const {
+    std::vector<Entity*> found;
+    if (!centre) return found;
+    const Vec2 c = centre->getWorldPosition();
+    for (const RefPtr<Entity>& e : m_enemyList) {
+        if (!e || e.get() == centre || e->getMyType() != type) continue;
+        if (e->getWorldPosition().distance(c) < radius) found.push_back(e.get());
+    }
+    return found;
+}
+
+void GamingScene::loseTarget(Entity* entity) {
+    for (const RefPtr<Entity>& p : m_petList)
+        if (auto* pet = dynamic_cast<GameCompanion*>(p.get())) pet->removeTarget(entity);
+}
+
+void GamingScene::removeRunningData(bool forget) {
+    removeChildByName("roleControl");
+    m_removalList.clear();
+    for (EntityList* list : {&m_roleSideList, &m_enemyList, &m_playerBulletList, &m_monsterBulletList,
+                             &m_bonusList, &m_bubbleList, &m_petList}) {
+        // taken out first: removing a node may run code that reads the lists
+        EntityList objects;
+        objects.swap(*list);
+        for (RefPtr<Entity>& e : objects)
+            if (e) e->removeFromParent();
+    }
+    m_gameOverInfos.clear();
+    (void)forget;  // the lists are members; forgetting them is emptying them
+}
+
+// ---------------------------------------------------------------------------
+// per frame
+
+void GamingScene::gameUpdate(float dt) {
+    if (m_gameState == GameState::WinDelay || m_gameState == GameState::LoseDelay) {
+        m_endCountdown -= dt;
+        if (m_endCountdown <= 0.f) {
+            changeState(m_gameState == GameState::WinDelay ? GameState::Win : GameState::Lose);
+            return;
+        }
+    }
+    if (m_gameState == GameState::Playing || m_gameState == GameState::WinDelay ||
+        m_gameState == GameState::LoseDelay) {
+        spawnStep(dt);
+        roleSideStep();
+        collisionCheckLogic();
+        removalStep();
+        MonsterPool::getInstance()->checkReleaseList();
+        BulletPool::getInstance()->checkReleaseList();
+        BonusPool::getInstance()->checkReleaseList();
+        if (m_monsterCount <= 0) changeState(GameState::WinDelay);
+    }
+    if (m_gameState == GameState::Playing) {
+        m_secondTimer -= dt;
+        if (m_secondTimer <= 0.f) {
+            GameTaskManager* tasks = GameTaskManager::getInstance();
+            tasks->punish(TaskComlishTime, nullptr, 0);
+            tasks->punish(TaskTimeLimit, nullptr, 0);
+            auto it = m_gameOverInfos.find(OverTime);
+            if (levelHasTask(TaskTimeLimit) && it != m_gameOverInfos.end()) {
+                const int left = it->second.limit - it->second.current;
+                updateProgressSlider(it->second.limit, left, 1.f);
+                showCountDownAlert(left);
+            }
+            m_secondTimer = 1.f;
+        }
+        GameMusicTools::getInstance()->SoundEffectControl(dt);
+    }
+}
+
+void GamingScene::spawnStep(float dt) {
+    if (m_enemyList.size() > kMaxEnemies) return;
+    if (m_waveQueue.empty()) return;
+    m_spawnTimer -= double(dt) * double(GameGlobal::getInstance()->getEnemySpeedFactor());
+    if (m_spawnTimer > 0.0) return;
+
+    const TollgateInfo entry = m_waveQueue.front();
+    m_waveQueue.pop_front();
+    m_spawnTimer = entry.nextDelay;
+
+    MonsterInfo info = GameConfig::getInstance()->getMonster(entry.monsterID);
+    info.canShot = entry.canShot;
+    MonsterBase* monster = MonsterPool::getInstance()->acquireObject(info);
+    if (!monster) {
+        log("GamingScene: monster %d of wave entry %d could not be made; skipped", entry.monsterID, entry.index);
+        // a monster that never comes cannot be killed: the win must not wait for it
+        if (isCountedMonster(info.type)) --m_monsterCount;
+    } else {
+        monster->addBonus(entry.awards);
+        monster->setName(info.name);
+        int z = 100 - entry.index;
+        if (info.type == MonsterInfo::TypeBubble) z = 100 + 500;
+        if (info.type == MonsterInfo::TypeEgg) z = 100 + 1000;
+        Vec2 pos = entry.startPos;
+        if (info.type == MonsterInfo::TypeWave) {
+            pos.x = -100;
+            pos.y = 660 + static_cast<float>(Director::getInstance()->getRandomEngine()() % 520u);
+        }
+        if (info.type == MonsterInfo::TypeBubble)
+            addBubble(monster);
+        else
+            addEnemy(monster);
+        monster->setPosition(pos);
+        if (m_monsterLayer) m_monsterLayer->addChild(monster, z);
+        monster->start();
+    }
+
+    if (!levelHasTask(TaskTimeLimit))
+        updateProgressSlider(m_totalGameObjNum, m_totalGameObjNum - static_cast<int>(m_waveQueue.size()), 0.15f);
+}
+
+void GamingScene::roleSideStep() {
+    std::mt19937& random = Director::getInstance()->getRandomEngine();
+    for (const RefPtr<Entity>& e : m_enemyList) {
+        auto* monster = dynamic_cast<MonsterBase*>(e.get());
+        if (!monster) continue;
+        for (const RefPtr<Entity>& r : m_roleSideList) {
+            if (!r || r->getMyType() != ObjType::Role) continue;
+            const float dx = static_cast<float>(random() % 70u);
+            const float dy = static_cast<float>(random() % 70u);
+            Vec2 dir = r->getWorldPosition() + Vec2(dx, dy) - monster->getWorldPosition();
+            monster->setShotDir(dir.getNormalized());
+        }
+    }
+}
+
+namespace {
+// A against every B; both walks stop at an empty slot. Indices, not
+// iterators: an attack may append to a list (a chained or blast bullet).
+template <class Fn>
+void eachOf(const GamingScene::EntityList& list, Fn fn) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        RefPtr<Entity> e = list[i];
+        if (!e) break;
+        fn(e.get());
+    }
+}
+void pass(const GamingScene::EntityList& attackers, const GamingScene::EntityList& defenders) {
+    eachOf(attackers, [&](Entity* a) { eachOf(defenders, [&](Entity* d) { a->attack(d); }); });
+}
+}  // namespace
+
+void GamingScene::collisionCheckLogic() {
+    pass(m_monsterBulletList, m_roleSideList);
+    eachOf(m_enemyList, [&](Entity* enemy) {
+        eachOf(m_bubbleList, [&](Entity* b) { enemy->attack(b); });
+        eachOf(m_roleSideList, [&](Entity* r) { enemy->attack(r); });
+    });
+    pass(m_playerBulletList, m_enemyList);
+    pass(m_playerBulletList, m_monsterBulletList);
+    pass(m_playerBulletList, m_bubbleList);
+    pass(m_bonusList, m_roleSideList);
+
+    eachOf(m_petList, [&](Entity* p) {
+        auto* pet = dynamic_cast<GameCompanion*>(p);
+        if (!pet) {
+            log("bad cast.........7");
+            return;
+        }
+        const Vec2 petPos = pet->getWorldPosition();
+        Entity* best = nullptr;
+        float bestY = 660.f;
+        eachOf(m_enemyList, [&](Entity* e) {
+            if (e->getMyType() != ObjType::Monster) return;
+            const Vec2 pos = e->getWorldPosition();
+            if (pos.y > 660.f || pos.distance(petPos) >= pet->getPatrolRadius()) return;
+            if (pos.y < bestY) {
+                bestY = pos.y;
+                best = e;
+            }
+        });
+        if (best) pet->setTarget(best);
+        eachOf(m_enemyList, [&](Entity* e) {
+            if (e->getMyType() == ObjType::Monster) pet->attack(e);
+        });
+    });
+}
+
+void GamingScene::removalStep() {
+    // taken first: leaving a list may end more lives, which queue for the next frame
+    EntityList removed;
+    removed.swap(m_removalList);
+    auto drop = [](EntityList& list, Entity* e) { list.erase(std::remove(list.begin(), list.end(), e), list.end()); };
+    for (RefPtr<Entity>& ref : removed) {
+        Entity* e = ref.get();
+        if (!e) continue;
+        switch (e->getMyType()) {
+        case ObjType::Role:
+        case ObjType::Shield: drop(m_roleSideList, e); break;
+        case ObjType::Bullet:
+            drop(m_playerBulletList, e);
+            drop(m_monsterBulletList, e);
+            break;
+        case ObjType::Bonus: drop(m_bonusList, e); break;
+        case ObjType::AOE:
+            drop(m_enemyList, e);
+            drop(m_playerBulletList, e);
+            drop(m_monsterBulletList, e);
+            break;
+        case ObjType::Collision: drop(m_enemyList, e); break;
+        case ObjType::Bubble: drop(m_bubbleList, e); break;
+        case ObjType::Pet: drop(m_petList, e); break;
+        case ObjType::Monster:
+        case ObjType::Boss: {
+            auto* monster = dynamic_cast<MonsterBase*>(e);
+            const MonsterInfo::MonsterType kind = monster ? monster->getMonsterType() : MonsterInfo::TypeNone;
+            if (kind != MonsterInfo::TypeMeteorite && kind != MonsterInfo::TypeEgg && kind != MonsterInfo::TypeHostage) {
+                --m_monsterCount;
+                loseTarget(e);
+            }
+            drop(m_enemyList, e);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// state
+
+void GamingScene::setGameState(GameState state) {
+    m_gameState = state;
+    GameGlobal::getInstance()->setGameState(state);
+}
+
+void GamingScene::changeState(GameState state) {
+    if (state == m_gameState) return;
+    const bool losing = m_gameState == GameState::LoseDelay || m_gameState == GameState::Lose;
+    const bool winning = m_gameState == GameState::WinDelay || m_gameState == GameState::Win;
+    // the first of the two endings holds
+    if (losing && (state == GameState::WinDelay || state == GameState::Win)) return;
+    if (winning && (state == GameState::LoseDelay || state == GameState::Lose)) return;
+    setGameState(state);
+
+    switch (state) {
+    case GameState::Playing: resumeGameLogic(); break;
+    case GameState::Paused: {
+        pauseGameLogic(state);
+        TollgateSettlement settlement;
+        settlement.type = TollgateSettlement::SettlementPause;
+        settlement.tollgateIndex = m_currentTollgateIndex;
+        settlement.starID = m_currentStartLevel;
+        if (Layer* layer = GameOverFactory::getInstance()->createOverLayer(settlement)) addChild(layer, 20);
+        break;
+    }
+    case GameState::SkillOffer:
+        if (m_buySkillType == SkillInfo::SkillNone) {
+            changeState(GameState::Playing);
+        } else {
+            // the exchange layer comes with the skills; without it the battle goes on
+            log("GamingScene: no skill-exchange layer for skill %d; the battle goes on", static_cast<int>(m_buySkillType));
+            changeState(GameState::Playing);
+        }
+        break;
+    case GameState::WinDelay:
+    case GameState::LoseDelay:
+        removeChildByName("roleControl");
+        if (m_role) m_role->setShotAble(false);
+        m_endCountdown = kEndDelay;
+        break;
+    case GameState::Win:
+    case GameState::Lose: gameOver(); break;
+    default: break;
+    }
+}
+
+void GamingScene::pauseGameLogic(GameState) {
+    for (Node* layer : {m_logicLayer.get(), m_monsterLayer.get(), m_effectLayer.get(), m_alertLayer.get(),
+                        getChildByName("ItemManager")}) {
+        if (!layer) continue;
+        layer->pause();
+        for (Node* child : std::vector<Node*>(layer->getChildren())) child->pause();
+    }
+    pause();
+}
+
+void GamingScene::resumeGameLogic() {
+    for (Node* layer : {m_logicLayer.get(), m_monsterLayer.get(), m_effectLayer.get(), m_alertLayer.get(),
+                        getChildByName("ItemManager")}) {
+        if (!layer) continue;
+        layer->resume();
+        for (Node* child : std::vector<Node*>(layer->getChildren())) child->resume();
+    }
+    resume();
+}
+
+void GamingScene::gameOver() {
+    pauseGameLogic();
+    resume();
+    unschedule(kUpdateKey);
+    GameGlobal::getInstance()->setGamingScene(nullptr);
+
+    if (m_role) {
+        m_role->removeRoleDelegate(this);
+        m_role->removeWeaponDelegate(this);
+    }
+    GameMusicTools::getInstance()->stopBGMusic();
+    GameMusicTools::getInstance()->stopAllEffect();
+
+    GameTaskManager* tasks = GameTaskManager::getInstance();
+    if (m_role && m_role->getMaxBlood() > 0) {
+        int percent = static_cast<int>(double(m_role->getiHP()) * 100.0 / double(m_role->getMaxBlood()));
+        tasks->punish(TaskBlood, &percent, 1);
+    }
+
+    TollgateSettlement settlement;
+    settlement.tollgateIndex = m_currentTollgateIndex;
+    settlement.starID = m_currentStartLevel;
+    if (m_gameState == GameState::Win) {
+        settlement.type = TollgateSettlement::SettlementWin;
+        for (const GameTaskAwardInfo& award : GameConfig::getInstance()->getTollgateConfig().tasks)
+            if (award.taskid == 0 || tasks->getAwardInfo(GameTaskInfo(award))) settlement.awards.push_back(award);
+        if (m_role) settlement.collected = m_role->getCollectedItems();
+        settlement.star = calculateStar();
+        GameMusicTools::getInstance()->playSoundEffect("music/effect_tollgate_win.mp3", 0, false, 0.1f);
+    } else {
+        settlement.type = TollgateSettlement::SettlementLose;
+        settlement.failReason = m_loseReason;
+        GameMusicTools::getInstance()->playSoundEffect("music/effect_tollgate_lose.mp3", 0, false, 0.1f);
+    }
+    if (Layer* layer = GameOverFactory::getInstance()->createOverLayer(settlement)) {
+        removeChildByName("gameover_layer");
+        layer->setName("gameover_layer");
+        addChild(layer, 20);
+    }
+}
+
+int GamingScene::calculateStar() const {
+    const int hp = m_role ? m_role->getiHP() : 0;
+    const int maxHp = m_role ? static_cast<int>(m_role->getMaxBlood()) : 0;
+    int levelTask = 0;
+    GameOverType type = OverNone;
+    if (levelHasTask(TaskTimeLimit)) {
+        levelTask = TaskTimeLimit;
+        type = OverTime;
+    } else if (levelHasTask(TaskHostage)) {
+        levelTask = TaskHostage;
+        type = OverHostage;
+    }
+    auto it = type == OverNone ? m_gameOverInfos.end() : m_gameOverInfos.find(type);
+    const bool has = it != m_gameOverInfos.end();
+    return calculateStar(hp, maxHp, levelTask, has, has ? it->second.limit : 0, has ? it->second.current : 0,
+                         m_monsterShot, m_monsterSotreCount);
+}
+
+int GamingScene::calculateStar(int hp, int maxHp, int levelTask, bool hasCondition, int limit, int current,
+                               int monsterShot, int monsterStoreCount) {
+    // every ratio is kept in single precision and compared with double
+    // constants: 9/10 and 95/100 land just below 0.9 and 0.95
+    const float h = maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0.f;
+    auto stars = [](bool a, bool b) { return a && b ? 3 : (a || b ? 2 : 1); };
+    if (levelTask == TaskTimeLimit || levelTask == TaskHostage) {
+        if (!hasCondition) return 3;
+        // a condition without a limit has nothing to use up
+        const float t = limit != 0 ? static_cast<float>(double(limit - current) / double(limit)) : 1.f;
+        if (levelTask == TaskTimeLimit) return stars(h >= 0.9, t >= 0.15);
+        return stars(h >= 0.8, t >= 1.0f);
+    }
+    // a level without counted monsters has none left unshot
+    const float k =
+        monsterStoreCount != 0 ? static_cast<float>(double(monsterShot) / double(monsterStoreCount)) : 1.f;
+    return stars(k >= 0.9, h >= 0.95);
+}
+
+// ---------------------------------------------------------------------------
+// delegates
+
+void GamingScene::roleDead() {
+    m_loseReason = 0;
+    changeState(GameState::LoseDelay);
+}
+
+void GamingScene::roleHitted(int hp, int maxHp) {
+    if (!m_hpBar) return;
+    m_hpBar->setPercent(maxHp > 0 ? static_cast<float>(double(hp) * 100.0 / double(maxHp)) : 0.f);
+}
+
+void GamingScene::weaponChanged(int, int) {
+    // the weapon ring shows the marks once it exists
+}
+
+void GamingScene::itemChanged(const GameItem&) {
+    // the skill buttons refresh themselves once the item manager exists
+}
+
+void GamingScene::addGameOverInfo(GameOverDelegate::GameOverInfo info) { m_gameOverInfos[info.type] = info; }
+
+void GamingScene::gameWillOverCB(GameOverDelegate::GameOverType type, int delta) {
+    auto it = m_gameOverInfos.find(type);
+    if (it == m_gameOverInfos.end() || it->second.limit <= 0) return;
+    it->second.current += delta;
+    if (it->second.current >= it->second.limit) {
+        m_loseReason = type == OverTime ? 10 : 12;
+        changeState(GameState::LoseDelay);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// display
+
+void GamingScene::updateProgressSlider(int total, int done, float seconds) {
+    if (!m_progressBar) return;
+    float target = total > 0 ? static_cast<float>(double(done) * 100.0 / double(total)) : 0.f;
+    target = std::max(0.f, std::min(100.f, target));
+    m_progressBar->stopActionByTag(kProgressActionTag);
+    Action* fill = EaseSineIn::create(LoadingBarProgressTo::create(seconds, target));
+    fill->setTag(kProgressActionTag);
+    m_progressBar->runAction(fill);
+}
+
+void GamingScene::showCountDownAlert(int seconds) {
+    if (seconds >= 4 || !m_alertLayer) return;
+    if (seconds < 1) {
+        m_alertLayer->removeChildByName("game_restalert_circle");
+        m_alertLayer->removeChildByName("game_restalert_final");
+    }
+    char path[96];
+    std::snprintf(path, sizeof path, "game/animation/gamefight/game_restalert_%d.png", seconds);
+    if (!FileUtils::getInstance()->isFileExist(path)) return;
+    const Vec2 centre = centreOfWindow();
+    if (!m_alertLayer->getChildByName("game_restalert_circle"))
+        if (Sprite* circle = Sprite::create("game/animation/gamefight/game_restalert_circle.png")) {
+            circle->setPosition(centre);
+            m_alertLayer->addChild(circle, 200, "game_restalert_circle");
+        }
+    if (!m_alertLayer->getChildByName("game_restalert_final"))
+        if (Sprite* final = Sprite::create("game/animation/gamefight/game_restalert_final.png")) {
+            final->setPosition(centre + Vec2(0, 180));
+            m_alertLayer->addChild(final, 201, "game_restalert_final");
+        }
+    if (Sprite* number = Sprite::create(path)) {
+        number->setPosition(centre);
+        number->setScale(0.f);
+        number->runAction(Sequence::create(EaseSineIn::create(ScaleTo::create(0.3f, 1.f)), DelayTime::create(0.5f),
+                                           RemoveSelf::create()));
+        m_alertLayer->addChild(number, 202);
+    }
+}
+
+void GamingScene::runScreenShake() { runAction(ShakeAction::createWithStrength(0.5f, 10.f, 8.f)); }
+
+void GamingScene::removeChildForName(const char* name) {
+    if (name) removeChildByName(name);
+}
+
+void GamingScene::runDelayGuide(float delay, const std::string& name) {
+    // the tutorial layer comes with the guide; a guide already shown wins
+    if (getChildByName("GameGuideLayer")) return;
+    m_guideName = name;
+    log("GamingScene: guide \"%s\" after %.1f s not shown (no guide layer)", name.c_str(), delay);
+}
+
+// ---------------------------------------------------------------------------
+// input
+
+void GamingScene::pauseButtonClicked() {
+    GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+    if (m_gameState == GameState::Playing) changeState(GameState::Paused);
+}
+
+void GamingScene::skillImageTouched(int index) {
+    // skills 1-3 go through the item manager once it exists
+    log("GamingScene: skill %d touched; no skills in this build", index);
+}
+
+void GamingScene::weaponImageTouched(int slot) {
+    if (slot == 1) {
+        reloadCurrentWeapon();
+        return;
+    }
+    // turning the weapon ring (slots 2 and 3) comes with the ring
+}
+
+void GamingScene::bulletPackageTouched() {
+    // a level that forbids reloading reports a negative value for task 11
+    if (GameTaskManager::getInstance()->getCurrent(TaskNoReload) < 0) return;
+    reloadCurrentWeapon();
+}
+
+void GamingScene::reloadCurrentWeapon() {
+    if (m_role) m_role->initWeaponAction(m_role->getCurrentWeaponSid(), true);
 }

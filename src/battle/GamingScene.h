@@ -176,6 +176,7 @@ private:
     void removalStep();
     void gameOver();
     void addToList(EntityList& list, Entity* entity, const char* what);
+    void reloadCurrentWeapon();
 
     std::map<GameOverType, GameOverInfo> m_gameOverInfos;
     std::string m_guideName;
@@ -199,7 +200,6 @@ private:
     int m_monsterShot = 0;
     int m_totalGameObjNum = 0;
     int m_loseReason = 0;
-    bool m_updateScheduled = false;
 
     engine::RefPtr<engine::Node> m_alertLayer;
     engine::RefPtr<engine::Node> m_monsterLayer;

@@ -17,6 +17,9 @@ bool MonsterBase::init(const MonsterInfo& info) {
     setName(info.name);
     setMaxBlood(static_cast<float>(info.hp));
     setMyType(ObjType::Monster);
+    // a pooled monster handed out again starts without the drops of its last life
+    m_bonusList.clear();
+    m_shotDir = engine::Vec2();
     return true;
 }
 

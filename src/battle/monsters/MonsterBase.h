@@ -25,6 +25,16 @@ public:
     virtual void setMonsterType(MonsterInfo::MonsterType type) { m_monsterType = type; }
     virtual MonsterInfo::MonsterSkill getMonsterSkill() const { return m_monsterSkill; }
     virtual void setMonsterSkill(MonsterInfo::MonsterSkill skill) { m_monsterSkill = skill; }
+    // Unit vector along which the monster fires; the battle points it at the
+    // role every frame.
+    virtual engine::Vec2 getShotDir() const { return m_shotDir; }
+    virtual void setShotDir(const engine::Vec2& dir) { m_shotDir = dir; }
+    // The drops this monster may give (the battle fills it from the wave entry).
+    void addBonus(const ItemChance& bonus) { m_bonusList.push_back(bonus); }
+    void addBonus(const std::vector<ItemChance>& bonuses) {
+        m_bonusList.insert(m_bonusList.end(), bonuses.begin(), bonuses.end());
+    }
+    const std::vector<ItemChance>& getBonusList() const { return m_bonusList; }
 
     // Tells the life observers of the death, forgets them, ends the life as
     // an entity does and goes to the pool's release list.
@@ -39,4 +49,6 @@ private:
     int m_monsterID = 0;
     MonsterInfo::MonsterType m_monsterType = MonsterInfo::TypeNone;
     MonsterInfo::MonsterSkill m_monsterSkill = MonsterInfo::SkillNone;
+    engine::Vec2 m_shotDir;
+    std::vector<ItemChance> m_bonusList;
 };

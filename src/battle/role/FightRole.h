@@ -58,6 +58,13 @@ public:
     virtual void setShotAble(bool able) { m_shotAble = able; }
     virtual engine::Vec2 getShotPos() const { return m_shotPos; }
     virtual void setShotPos(const engine::Vec2& pos) { m_shotPos = pos; }
+    // Unit vector of the aim; the weapon actions fire along it.
+    virtual engine::Vec2 getWeaponDir() const { return m_weaponDir; }
+    virtual void setWeaponDir(const engine::Vec2& dir) { m_weaponDir = dir; }
+    // The armed weapon's weapon type (type 6 fires with the gatling sound);
+    // 0 when none.
+    int getCurrentWeaponType() const { return m_currentWeaponType; }
+    void setCurrentWeaponType(int type) { m_currentWeaponType = type; }
 
     // Bonuses picked up this battle, one entry per item id.
     const std::vector<ItemChance>& getCollectedItems() const { return m_collectedItems; }
@@ -69,12 +76,22 @@ public:
     void removeWeaponDelegate(WeaponChangeDelegate* delegate);
     void notifyWeaponChange(int bullets, int capacity);
 
+    // Arms the carried weapon of that sid (with refill, a reload starts unless
+    // it is full or reloading). Without carried weapons nothing happens.
+    virtual void initWeaponAction(int sid, bool refill);
+    // The armed weapon's sid (bullets carry it as their weapon id); 0 when none.
+    virtual int getCurrentWeaponSid() const { return m_currentWeaponSid; }
+    virtual void setCurrentWeaponSid(int sid) { m_currentWeaponSid = sid; }
+
 private:
     void notifyHit();
 
     RoleInfo m_info;
     bool m_shotAble = false;
     engine::Vec2 m_shotPos;
+    engine::Vec2 m_weaponDir{0, 1};
+    int m_currentWeaponType = 0;
+    int m_currentWeaponSid = 0;
     std::vector<ItemChance> m_collectedItems;
     std::vector<RoleDeadDelegate*> m_deadDelegates;
     std::vector<WeaponChangeDelegate*> m_weaponDelegates;

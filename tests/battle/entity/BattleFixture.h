@@ -19,7 +19,7 @@
 
 namespace battletest {
 
-class FakeBattle : public GamingScene, public BattleLists {
+class FakeBattle : public GamingScene {
 public:
     void addToRemovalList(Entity* entity) override { removal.emplace_back(entity); }
     std::vector<engine::RefPtr<Entity>> removal;
