@@ -127,16 +127,22 @@ std::string prepareFullSave() {
     return folder;
 }
 
+// fsync: 0 never, 1 always, 2 the default (only where the file system needs
+// it). The folder is the system's temporary folder; TMPDIR=/dev/shm measures
+// a memory file system.
 void BM_SetStringForKeyFullSave(benchmark::State& state) {
     prepareFullSave();
-    WriteIo::getInstance()->setSyncToDisk(state.range(0) != 0);
+    const WriteIo::DiskSync modes[] = {WriteIo::DiskSync::Never, WriteIo::DiskSync::Always,
+                                       WriteIo::DiskSync::WhereNeeded};
+    WriteIo::getInstance()->setDiskSync(modes[state.range(0)]);
     GameData* store = GameData::getInstance();
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(GameData::getXMLFilePath()));
     int i = 0;
+    state.counters["synced"] = WriteIo::getInstance()->syncsFor(GameData::getXMLFilePath()) ? 1 : 0;
     for (auto _ : state) store->setStringForKey(SaveKeys::Gold, std::to_string(100 + 2 * (i++ % 1000)));
-    WriteIo::getInstance()->setSyncToDisk(true);
+    WriteIo::getInstance()->setDiskSync(WriteIo::DiskSync::WhereNeeded);
 }
-BENCHMARK(BM_SetStringForKeyFullSave)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_SetStringForKeyFullSave)->ArgName("fsync")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LoadAllDataWarm(benchmark::State& state) {

@@ -189,4 +189,69 @@ TEST_F(GameDataTest, NoStoreWhenTheFolderCannotHoldIt) {
     EXPECT_TRUE(log.contains("fail to save file ["));
 }
 
+// The store keeps the last file it saw beside its decryption; a file changed
+// behind its back must still be read as it now is, and a file whose last
+// block carries filler after the end of the text must not lend that filler
+// to the next write.
+TEST_F(GameDataTest, AFileReplacedBehindTheStoresBackIsReadAsItIsNow) {
+    GameData* store = GameData::getInstance();
+    store->setStringForKey("gold", "114");
+    const StoreCipher cipher;
+    struct Case {
+        const char* what;
+        std::string plain;  // the document, with whatever follows its end
+        const char* gold;
+    };
+    const std::string doc =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GameDataRoot>\n    <gold>222</gold>\n</GameDataRoot>\n";
+    const Case cases[] = {
+        {"another document", doc, "222"},
+        {"filler after the end", doc + std::string(1, '\0') + "junk", "222"},
+        {"same length, one digit changed", doc.substr(0, doc.find("222")) + "223" + doc.substr(doc.find("222") + 3),
+         "223"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(savePath(), cipher.encryptToHex(c.plain));
+        EXPECT_EQ(c.gold, store->getStringForKey("gold"));
+        store->setStringForKey("fish", "7");
+
+        const std::string file = readFile(savePath());
+        std::string blocks;
+        ASSERT_TRUE(cipher.decryptFromHex(file, blocks));
+        const size_t end = blocks.find('\0');
+        ASSERT_NE(std::string::npos, end);
+        EXPECT_EQ(std::string(blocks.size() - end, '\0'), blocks.substr(end)) << "the last block is zero-padded";
+        EXPECT_EQ(cipher.encryptToHex(blocks.substr(0, end)), file);
+        EXPECT_EQ(c.gold, store->getStringForKey("gold"));
+        EXPECT_EQ("7", store->getStringForKey("fish"));
+    }
+}
+
+TEST_F(GameDataTest, DiskSyncModes) {
+    WriteIo* io = WriteIo::getInstance();
+    EXPECT_EQ(WriteIo::DiskSync::WhereNeeded, io->getDiskSync());
+    const std::string path = writableDir() + "GameData.udat";
+    io->setDiskSync(WriteIo::DiskSync::Always);
+    EXPECT_TRUE(io->syncsFor(path));
+    io->setSyncToDisk(false);
+    EXPECT_FALSE(io->syncsFor(path));
+    EXPECT_FALSE(io->getSyncToDisk());
+    io->setDiskSync(WriteIo::DiskSync::WhereNeeded);
+    EXPECT_EQ(!WriteIo::ordersDataBeforeRename(writableDir()), io->syncsFor(path));
+    // a memory file system or a folder that is not there promises nothing
+    if (std::filesystem::is_directory("/dev/shm")) {
+        EXPECT_FALSE(WriteIo::ordersDataBeforeRename("/dev/shm"));
+    }
+    EXPECT_FALSE(WriteIo::ordersDataBeforeRename(writableDir() + "no/such/folder"));
+    // every mode still replaces the file whole
+    for (auto mode : {WriteIo::DiskSync::Always, WriteIo::DiskSync::Never, WriteIo::DiskSync::WhereNeeded}) {
+        io->setDiskSync(mode);
+        ASSERT_TRUE(io->saveFile("content", path + ".plain"));
+        EXPECT_EQ("content", readFile(path + ".plain"));
+        EXPECT_FALSE(std::filesystem::exists(path + ".plain.tmp"));
+    }
+    io->setDiskSync(WriteIo::DiskSync::WhereNeeded);
+}
+
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(SaveKillTest, EveryCommittedValueSurvivesAKill) {
         }
         next = last + 9;  // later values never collide with the checks above
     }
-    WriteIo::getInstance()->setSyncToDisk(true);
+    WriteIo::getInstance()->setDiskSync(WriteIo::DiskSync::WhereNeeded);
 }
 
 }  // namespace
