@@ -67,6 +67,8 @@ Scene* GamingScene::createScene() {
 
 GamingScene* GamingScene::create() { return createAutoreleased<GamingScene>(); }
 
+GamingScene::GamingScene() = default;
+
 GamingScene::~GamingScene() {
     // nothing may reach a battle that is gone
     if (GameGlobal::getInstance()->getGamingScene() == this) GameGlobal::getInstance()->setGamingScene(nullptr);
@@ -393,8 +395,10 @@ void GamingScene::removeRunningData(bool forget) {
         for (RefPtr<Entity>& e : objects)
             if (e) e->removeFromParent();
     }
-    m_gameOverInfos.clear();
-    (void)forget;  // the lists are members; forgetting them is emptying them
+    // The level's failing conditions are registered before the role is
+    // built; rebuilding the role must not lose them, so they go only with
+    // the battle itself.
+    if (forget) m_gameOverInfos.clear();
 }
 
 // ---------------------------------------------------------------------------

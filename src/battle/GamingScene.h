@@ -157,12 +157,12 @@ public:
     void bulletPackageTouched();
 
     // Empties the run data: control layer, removal list and the seven object
-    // lists (each object detached and ended), the game-over conditions.
+    // lists (each object detached); with forget also the game-over conditions.
     void removeRunningData(bool forget);
 
     void addGameOverInfo(GameOverDelegate::GameOverInfo info);
 
-    GamingScene() = default;
+    GamingScene();
     ~GamingScene() override;
 
 private:
