@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/render/Animate.h"
+#include "engine/render/Animation.h"
 #include "engine/render/Sprite.h"
 
 using namespace engine;
@@ -38,7 +39,11 @@ void AOEEntity::start() {
         }
     }
     if (animate) {
-        m_sprite = Sprite::create();
+        // the first frame at once: the blast covers its area from the first test
+        Animation* animation = animate->getAnimation();
+        m_sprite = (animation && !animation->getFrames().empty() && animation->getFrames().front().spriteFrame)
+                       ? Sprite::createWithSpriteFrame(animation->getFrames().front().spriteFrame.get())
+                       : Sprite::create();
         addChild(m_sprite, 1);
         m_sprite->runAction(Sequence::create(animate, CallFunc::create([this] { aoeActionEnd(); })));
         schedule([this](float dt) { aoeUpdate(dt); }, 0.f, "aoeUpdate");
