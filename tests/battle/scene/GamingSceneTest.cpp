@@ -354,11 +354,14 @@ TEST_F(GamingSceneTest, ScriptedBattleIsLostWhenAMonsterReachesTheRole) {
 TEST_F(GamingSceneTest, TimeLimitLosesWithReasonTen) {
     start(level(wave(1, 1, 100.f, "360,1200"), "<task taskid=\"10\" taskarg1=\"3\"/>"));
     ASSERT_EQ(battle->getGameOverInfos().count(GameOverDelegate::OverTime), 1u);
-    stepFrames(4, 1.f);
+    stepFrames(2, 1.f);
+    // two seconds left: the countdown pictures show
+    EXPECT_NE(battle->getAlertLayer()->getChildByName("game_restalert_circle"), nullptr);
+    EXPECT_EQ(battle->getGameState(), GameState::Playing);
+    stepFrames(2, 1.f);
     EXPECT_EQ(battle->getGameState(), GameState::LoseDelay);
     EXPECT_EQ(battle->getLoseReason(), 10);
-    // the countdown pictures were shown on the way
-    EXPECT_NE(battle->getAlertLayer()->getChildByName("game_restalert_circle"), nullptr);
+    EXPECT_EQ(battle->getAlertLayer()->getChildByName("game_restalert_circle"), nullptr);
 }
 
 }  // namespace
