@@ -444,7 +444,7 @@ def flash_ops(w, h):
 def make_monster(kind):
     name = "monster_" + kind
     w, h, body = monster_look(kind)
-    sheet = Sheet("game/monster/%s.plist" % name)
+    sheet = Sheet("game/monster/%s_parts.plist" % name)
     sheet.add(name + "_body.png", w, h, body)
     sheet.add(name + "_flash.png", w, h, flash_ops(w, h))
     sheet.add(name + "_shadow.png", w, 16, ellipse(w / 2, 8, w / 2 - 6, 6, "#00000050"))
@@ -512,7 +512,7 @@ def make_boss(star):
     name = "boss_%d" % star
     fill, edge, horn = BOSSES[star]
     w, h = 200, 170
-    sheet = Sheet("game/monster/%s.plist" % name)
+    sheet = Sheet("game/monster/%s_parts.plist" % name)
     sheet.add(name + "_body.png", w, h,
               ellipse(100, 92, 94, 74, fill, edge, 6) + eyes(100, 78, 34, 18, (0, 4)) +
               poly([(64, 122), (136, 122), (122, 140), (78, 140)], edge) +
