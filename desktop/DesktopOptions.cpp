@@ -63,6 +63,17 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
                 o.seed = uint32_t(s);
                 o.hasSeed = true;
             }
+        } else if (a == "--level") {
+            if (!value(v)) break;
+            const auto dash = v.find('-');
+            uint64_t star = 0, level = 0;
+            if (dash == std::string::npos || !parseUnsigned(v.substr(0, dash), star) ||
+                !parseUnsigned(v.substr(dash + 1), level) || star < 1 || level < 1 || star > 99 || level > 999) {
+                o.error = "--level needs STAR-LEVEL, e.g. 1-1";
+            } else {
+                o.startStar = int(star);
+                o.startLevel = int(level);
+            }
         } else if (a == "--window") {
             if (!value(v)) break;
             if (!parseSize(v, o.windowWidth, o.windowHeight)) o.error = "--window needs WIDTHxHEIGHT";
@@ -85,5 +96,6 @@ std::string desktopUsage() {
            "  --assets DIR          the asset tree (also $VORNPAW_ASSETS)\n"
            "  --seed N              seed of the game's random numbers\n"
            "  --window WxH          window frame size in pixels (default 432x768)\n"
+           "  --level STAR-LEVEL    go straight into that battle (e.g. 1-1)\n"
            "  --verbose, -v         print the log\n";
 }

@@ -16,6 +16,8 @@ struct DesktopOptions {
     uint32_t seed = 0;
     bool hasSeed = false;
     int windowWidth = 0, windowHeight = 0;  // 0: the game's default frame
+    // --level STAR-LEVEL: straight into that battle after the title loads
+    int startStar = 0, startLevel = 0;
     std::string error;  // set when the command line is not understood
 };
 

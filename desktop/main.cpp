@@ -37,6 +37,7 @@ void setUpFiles(const DesktopOptions& options) {
 
 int runHeadless(const DesktopOptions& options) {
     AppDelegate app;
+    app.setStartLevel(options.startStar, options.startLevel);
     engine::HeadlessBackend backend(720, 1280);
     engine::RunOptions run;
     run.maxFrames = options.frames;
@@ -54,6 +55,7 @@ int runHeadless(const DesktopOptions& options) {
 int runWindow(const DesktopOptions& options) {
 #if VORNPAW_HAS_SDL
     AppDelegate app;
+    app.setStartLevel(options.startStar, options.startLevel);
     engine::SdlBackend backend;
     if (options.windowWidth > 0) backend.createView("My Game", options.windowWidth, options.windowHeight);
     if (engine::AudioBackend* audio = backend.getAudio()) engine::AudioEngine::getInstance()->setBackend(audio);

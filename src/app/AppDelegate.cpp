@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/LoginScene.h"
+#include "app/VornLoadingScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/FileUtils.h"
@@ -38,7 +39,22 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60.0);
     director->setDefaultProjection();
     director->runWithScene(LoginScene::createScene());
+    if (m_startStar > 0 && m_startLevel > 0) {
+        // the title's entry loads the tables; the battle follows on the next frame
+        const TollgatePosition position(m_startStar, m_startLevel);
+        director->runOnMainThread([position] {
+            VornLoadingScene* loading = VornLoadingScene::create(SceneTag::Login, SceneTag::Gaming);
+            if (!loading) return;
+            loading->setTollgatePosition(position);
+            loading->startRun();
+        });
+    }
     return true;
+}
+
+void AppDelegate::setStartLevel(int starID, int tollgateIndex) {
+    m_startStar = starID;
+    m_startLevel = tollgateIndex;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -13,4 +13,12 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // Goes straight from the title into that battle once the tables are
+    // loaded (the desktop runner's --level); 0 keeps the title.
+    void setStartLevel(int starID, int tollgateIndex);
+
+private:
+    int m_startStar = 0;
+    int m_startLevel = 0;
 };

@@ -28,12 +28,22 @@ TEST(DesktopOptions, BadCommandLinesAreRefused) {
         {"--window", "10x10"},                // too small
         {"--window", "800"},                  // no height
         {"--fly"},                            // unknown
+        {"--level", "3"},                     // no level
+        {"--level", "0-1"},                   // stars count from 1
+        {"--level", "a-b"},
     };
     for (const auto& args : bad) {
         std::string joined;
         for (const auto& a : args) joined += a + " ";
         EXPECT_FALSE(parseDesktopOptions(args).error.empty()) << joined;
     }
+}
+
+TEST(DesktopOptions, LevelNamesStarAndLevel) {
+    auto o = parseDesktopOptions({"--headless", "--level", "2-7"});
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    EXPECT_EQ(o.startStar, 2);
+    EXPECT_EQ(o.startLevel, 7);
 }
 
 TEST(DesktopOptions, SeedAndWindow) {
