@@ -811,7 +811,55 @@ def make_pictures():
     picture(out(A + "warnring/effect_herohp_warning_label.png"), 480, 90,
             f + text(16, 10, 56, "#ffffff", "LOW HEALTH", "#d00000"))
     picture(out(A + "warnring/effect_bulletsframe_warning.png"), 110, 110, ring(55, 55, 48, "#ff595e", 8))
+    # the egg's fog: a soft grey cloud that hides what is behind it
+    picture(out(A + "gamefight/game_barrier_fog.png"), 420, 300,
+            ellipse(210, 160, 190, 110, "#d9d9e0e8") + ellipse(120, 120, 100, 80, "#e6e6eef0") +
+            ellipse(300, 110, 110, 85, "#e6e6eef0") + ellipse(210, 200, 150, 80, "#cfcfd8f0"))
     picture(out("game/general/monster_bloodbar1.png"), 80, 10, rrect(0, 0, 79, 9, 4, "#ef233c", "#5c0a10", 2))
+
+
+# ------------------------------------------------------------- particles ---
+
+def write_particles(path, texture, **values):
+    """A particle property list (docs/particles.md); every burst here runs
+    for a fixed duration, so its system can remove itself when finished."""
+    body = []
+    for key, value in values.items():
+        body.append("    <key>%s</key><real>%g</real>" % (key, value))
+    body.append("    <key>textureFileName</key><string>%s</string>" % texture)
+    with open(out(path), "w") as fh:
+        fh.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n' +
+                 "\n".join(body) + "\n</dict>\n</plist>\n")
+
+
+def burst_values(count, life, speed, size, rgb, finish_rgb, duration=0.1, gravity=0.0):
+    return dict(maxParticles=count, duration=duration, emissionRate=count / duration, particleLifespan=life,
+                particleLifespanVariance=life * 0.3, angle=90, angleVariance=180, speed=speed,
+                speedVariance=speed * 0.4, gravityx=0, gravityy=gravity, startParticleSize=size,
+                startParticleSizeVariance=size * 0.3, finishParticleSize=size * 0.3,
+                startColorRed=rgb[0], startColorGreen=rgb[1], startColorBlue=rgb[2], startColorAlpha=1,
+                finishColorRed=finish_rgb[0], finishColorGreen=finish_rgb[1], finishColorBlue=finish_rgb[2],
+                finishColorAlpha=0, blendFuncSource=770, blendFuncDestination=1, emitterType=0)
+
+
+def make_particles():
+    picture(out("game/particle/spark.png"), 16, 16, disc(8, 8, 7, "#ffffff80") + disc(8, 8, 4, "#ffffff"))
+    picture(out("game/animation/shield/shield_spark.png"), 16, 16, disc(8, 8, 7, "#ffffff80") + disc(8, 8, 4, "#ffffff"))
+    # a monster's death: a puff of violet motes, white sparks and a gold ring
+    write_particles("game/particle/xgsw01.plist", "spark.png",
+                    **burst_values(24, 0.5, 160, 14, (0.8, 0.7, 0.9), (0.5, 0.3, 0.7)))
+    write_particles("game/particle/xgsw002.plist", "spark.png",
+                    **burst_values(16, 0.35, 260, 8, (1, 1, 1), (1, 0.9, 0.6)))
+    write_particles("game/particle/xgswg002.plist", "spark.png",
+                    **burst_values(12, 0.6, 90, 18, (1, 0.85, 0.3), (1, 0.5, 0.1), gravity=-200))
+    # the third pet's electric sparks
+    write_particles("game/particle/cw3xx.plist", "spark.png",
+                    **burst_values(20, 0.4, 140, 10, (1, 0.95, 0.3), (0.5, 0.9, 1), duration=0.5))
+    # the cat's shield bursting at its end
+    write_particles("game/animation/shield/ps00.plist", "shield_spark.png",
+                    **burst_values(40, 0.6, 220, 16, (0.3, 0.8, 0.95), (1, 1, 1)))
+    write_particles("game/animation/shield/ps02.plist", "shield_spark.png",
+                    **burst_values(24, 0.8, 120, 24, (1, 1, 1), (0.3, 0.8, 0.95)))
 
 
 def main():
@@ -835,6 +883,7 @@ def main():
         make_packs()
         make_bonuses()
         make_pictures()
+        make_particles()
     finally:
         shutil.rmtree(TMP, ignore_errors=True)
 

@@ -22,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/AnimationCache.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -319,8 +320,22 @@ TEST_F(BattleArtTest, EffectPicturesExist) {
           "game/animation/combo/combo_label.png", "game/animation/warnring/warning_icon.png",
           "game/animation/warnring/effect_herohp_warning_screen.png",
           "game/animation/warnring/effect_herohp_warning_label.png",
-          "game/animation/warnring/effect_bulletsframe_warning.png", "game/general/monster_bloodbar1.png"})
+          "game/animation/warnring/effect_bulletsframe_warning.png", "game/general/monster_bloodbar1.png",
+          "game/animation/gamefight/game_barrier_fog.png"})
         EXPECT_NE(engine::TextureCache::getInstance()->addImage(picture), nullptr) << picture;
+}
+
+TEST_F(BattleArtTest, EffectParticlesLoadWithTheirTextures) {
+    for (const char* file : {"game/particle/xgsw01.plist", "game/particle/xgsw002.plist", "game/particle/xgswg002.plist",
+                             "game/particle/cw3xx.plist", "game/animation/shield/ps00.plist",
+                             "game/animation/shield/ps02.plist"}) {
+        engine::LogCapture log;
+        engine::ParticleSystem* particles = engine::ParticleSystem::create(file);
+        ASSERT_NE(particles, nullptr) << file << "\n" << log.text();
+        // the effects remove their particles when they finish, so none may emit for ever
+        EXPECT_GT(particles->getDuration(), 0) << file;
+        EXPECT_EQ(log.text(), "") << file;
+    }
 }
 
 // The tables name the armatures: roles and pets by file and armature name;
