@@ -797,7 +797,7 @@ def make_pictures():
              "-draw", "line 0,200 720,200"])
     picture(out(A + "bosscoming/effect_bosscoming_title.png"), 520, 120,
             f + text(20, 10, 84, "#fff3b0", "BOSS!", "#6a040f"))
-    picture(out(A + "combo/combo_icon.png"), 150, 60, f + text(4, 2, 46, "#ffd60a", "COMBO", "#7a1f3d"))
+    picture(out(A + "combo/combo_icon.png"), 190, 60, f + text(6, 4, 42, "#ffd60a", "COMBO", "#7a1f3d"))
     # the combo digits: glyphs of 32 x 46 from '.', so ". / 0 1 ... 9"
     glyphs = "./0123456789"
     ops = f
