@@ -83,7 +83,7 @@ for s in range(1, STARS + 1):
     scale = HP_GROWTH ** (s - 1)
     for k, suffix, mtype, zh, en, hp, vy, shooter, att in KINDS:
         mid = s * 100 + k
-        arm = "armature/monster_%s.json" % suffix
+        arm = "monster_%s" % suffix  # game/monster/<file>.ExportJson, armature <file>
         armatures.add(arm)
         row = {"id": mid, "name": zh, "type": mtype, "level": s, "hp": int(round(hp * scale * (1 + 0.15 * (s - 1)))),
                "file": arm, "speed": "0,%s" % fmt(vy * (1 + 0.06 * (s - 1))), "accelerate": "0,0",
@@ -93,7 +93,7 @@ for s in range(1, STARS + 1):
         monsters.append(row)
         monster_names[mid] = (zh, en)
     bid = s * 100 + 50
-    arm = "armature/boss_%d.json" % s
+    arm = "boss_%d" % s
     armatures.add(arm)
     monsters.append({"id": bid, "name": BOSS_ZH[s - 1], "type": 101, "level": s, "hp": BOSS_HP[s - 1], "file": arm,
                      "speed": "0,-40", "accelerate": "0,0", "attnum": 10 + 4 * s, "attType": 1,
@@ -105,8 +105,8 @@ for s in range(1, STARS + 1):
                      ]})
     monster_names[bid] = (BOSS_ZH[s - 1], BOSS_EN[s - 1])
 # the bubble an egg hatches into: id 53 is fixed
-armatures.add("armature/monster_bubble.json")
-monsters.append({"id": 53, "name": "泡泡", "type": 4, "level": 1, "hp": 8, "file": "armature/monster_bubble.json",
+armatures.add("monster_bubble")
+monsters.append({"id": 53, "name": "泡泡", "type": 4, "level": 1, "hp": 8, "file": "monster_bubble",
                  "speed": "0,-35", "accelerate": "0,0", "attnum": 3, "attType": 0, "shotInterval": "0", "mskill": 0})
 monster_names[53] = ("泡泡", "Bubble")
 
