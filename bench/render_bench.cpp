@@ -76,6 +76,29 @@ void BM_Frame500Sprites(benchmark::State& state) {
 // 0: half the sprites on whole points; 1: every sprite between pixels
 BENCHMARK(BM_Frame500Sprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// many small turned sprites: the cost of setting up triangles and rows
+// against the pixels they fill
+void BM_SmallTurnedSprites(benchmark::State& state) {
+    SoftwareRenderer renderer(720, 1280);
+    RefPtr<Node> root = Node::create();
+    Texture2D* texture = makeTexture(16, 16, false, 7);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(0, 720), y(0, 1280), angle(0, 360);
+    for (int i = 0; i < 4000; ++i) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(x(rng), y(rng));
+        s->setRotation(angle(rng));
+        root->addChild(s);
+    }
+    for (auto _ : state) {
+        renderer.beginFrame(Color4B(0, 0, 0, 255));
+        root->visit(&renderer, AffineTransform::IDENTITY);
+        renderer.endFrame();
+        benchmark::DoNotOptimize(renderer.getPixels());
+    }
+}
+BENCHMARK(BM_SmallTurnedSprites)->Unit(benchmark::kMillisecond);
+
 void BM_FullScreenBackground(benchmark::State& state) {
     SoftwareRenderer renderer(720, 1280);
     RefPtr<Sprite> bg = Sprite::createWithTexture(makeTexture(720, 1280, true, 9));

@@ -419,8 +419,15 @@ struct Plane {
     float at(float x, float y) const { return base + ddx * x + ddy * y; }
 };
 
+// round(f * 65536), halves away from zero as lround does, without the call:
+// taking off the whole part of a float is exact
 inline int32_t toFixed(float f) {
-    return int32_t(std::lround(std::clamp(f, -32000.f, 32000.f) * 65536.f));
+    const float x = std::clamp(f, -32000.f, 32000.f) * 65536.f;
+    if (!(x == x)) return 0;
+    const int64_t whole = int64_t(x);
+    const float part = x - float(whole);
+    // no branches: the halves fall at random
+    return int32_t(whole + int64_t(part >= 0.5f) - int64_t(part <= -0.5f));
 }
 
 // Bilinear filtering of a texture drawn one texel per pixel, texel centres
