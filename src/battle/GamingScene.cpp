@@ -6,6 +6,7 @@
 #include "app/GameGlobal.h"
 #include "app/LoadingBarProgressTo.h"
 #include "app/ShakeAction.h"
+#include "battle/bullets/BulletClasses.h"
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/BulletPool.h"
 #include "battle/entity/MonsterPool.h"
@@ -210,6 +211,9 @@ bool GamingScene::levelHasTask(int taskID) const {
 
 void GamingScene::startGame(int starID, int tollgateIndex) {
     GameConfig* config = GameConfig::getInstance();
+    // every bullet the pool may be asked for exists before the first shot,
+    // whoever fires it
+    registerBulletClasses();
     GameGlobal::getInstance()->setEnemySpeedFactor(1.0f);
     GameMusicTools::getInstance()->playBgMusic("music/gamefight_music.mp3");
     m_gameOverInfos.clear();
