@@ -1,5 +1,7 @@
 #include "battle/entity/MonsterPool.h"
 
+#include "battle/monsters/MonsterClasses.h"
+
 std::string MonsterPool::className(const MonsterInfo& info) {
     switch (info.type) {
     case MonsterInfo::TypeNormal:
@@ -18,9 +20,16 @@ void MonsterPool::registerClass(const std::string& name, Creator creator) {
     m_creators[name] = std::move(creator);
 }
 
+bool MonsterPool::hasClass(const std::string& name) const {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_creators.count(name) != 0;
+}
+
 MonsterBase* MonsterPool::createObject(const MonsterInfo& info) {
     const std::string name = className(info);
     if (name.empty()) return nullptr;
+    // the game's own classes come in for names nobody registered
+    if (!hasClass(name)) registerMissingMonsterClasses();
     auto it = m_creators.find(name);
     if (it == m_creators.end() || !it->second) {
         engine::log("MonsterPool: no monster class \"%s\" registered", name.c_str());

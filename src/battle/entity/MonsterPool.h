@@ -24,6 +24,8 @@ public:
     // The class a monster type makes ("" when none).
     static std::string className(const MonsterInfo& info);
     void registerClass(const std::string& name, Creator creator);
+    // Whether anything (even null) is registered under the name.
+    bool hasClass(const std::string& name) const;
 
 protected:
     friend class GameObjPool<MonsterPool, MonsterBase, MonsterInfo>;

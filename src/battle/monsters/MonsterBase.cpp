@@ -1,6 +1,74 @@
 #include "battle/monsters/MonsterBase.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "app/GameGlobal.h"
+#include "app/LoadingBarProgressTo.h"
+#include "battle/GamingScene.h"
+#include "battle/bonus/BonusEntity.h"
+#include "battle/entity/BonusPool.h"
 #include "battle/entity/MonsterPool.h"
+#include "battle/role/WeaponAction.h"
+#include "data/DBHelper.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/LoadingBar.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kUnitsPerRing = 8;
+constexpr int kUnitsPerBonus = 2;
+constexpr int kFirstRingRange = 31;
+constexpr int kRingRangeStep = 10;
+constexpr float kRingDelay = 0.1f;
+constexpr int kBonusZ = 20;
+
+// The drop roll: [0, 1) from the battle's seeded random engine.
+double drawChance() {
+    return double(Director::getInstance()->getRandomEngine()()) / 4294967296.0;
+}
+
+// An integer in [low, high].
+int randomInt(int low, int high) {
+    if (high <= low) return low;
+    const unsigned span = static_cast<unsigned>(high - low) + 1u;
+    return low + static_cast<int>(Director::getInstance()->getRandomEngine()() % span);
+}
+
+bool isHeroPiece(GameItem type) { return type == 7 || type == 8; }
+
+// False when this level has already given that piece; records it otherwise.
+bool takeHeroPiece(GamingScene* scene, GameItem type) {
+    const TollgatePosition position(scene->getStarID(), scene->getTollgateIndex());
+    DBHelper* db = DBHelper::getInstance();
+    std::vector<GameItem> found = db->queryHeroPiece(position);
+    if (std::find(found.begin(), found.end(), type) != found.end()) return false;
+    if (found.empty()) {
+        db->insertHeroPiece(position, type);
+    } else {
+        found.push_back(type);
+        db->updateHeroPiece(position, found);
+    }
+    return true;
+}
+
+// A drop placed near an edge is pushed back inside.
+float keepInside(float v, float d, float high) {
+    if (v >= high) return v - d - 80.f;
+    if (v <= 80.f) return v + d + 80.f;
+    return v;
+}
+}  // namespace
+
+MonsterBase::MonsterBase() = default;
+MonsterBase::~MonsterBase() = default;
+
+float MonsterBase::enemyDelta(float dt) { return dt * GameGlobal::getInstance()->getEnemySpeedFactor(); }
 
 bool MonsterBase::init(const MonsterInfo& info) {
     if (!Entity::init()) return false;
@@ -8,6 +76,8 @@ bool MonsterBase::init(const MonsterInfo& info) {
     setAttNum(info.attnum);
     setSpeed(info.speed);
     setAccelerate(info.accelerate);
+    setCurrentAccSpeed(Vec2());
+    setCurrentSpeed(Vec2());
     setLevel(info.level);
     setCanShot(info.canShot);
     setBulletType(static_cast<BulletInfo::BulletType>(info.attType));
@@ -16,15 +86,142 @@ bool MonsterBase::init(const MonsterInfo& info) {
     setMonsterSkill(info.mskill);
     setName(info.name);
     setMaxBlood(static_cast<float>(info.hp));
+    setiHP(info.hp);
     setMyType(ObjType::Monster);
-    // a pooled monster handed out again starts without the drops of its last life
+    // a pooled monster handed out again starts a fresh life
     m_bonusList.clear();
-    m_shotDir = engine::Vec2();
+    m_shotDir = Vec2();
+    m_monsterState = MonsterState::None;
+    m_slowndownType = BulletSlownType::None;
+    m_slowndownTime = 0;
+    m_slowndownEnding = false;
+    m_shotTimer = 0;
+    m_laserTimers.clear();
+    m_lifeEnded = false;
     return true;
 }
 
+void MonsterBase::setWeaponAction(std::unique_ptr<WeaponAction> weapon) { m_weaponAction = std::move(weapon); }
+
+void MonsterBase::initAttType() { m_weaponAction.reset(); }
+
+void MonsterBase::shot() {
+    if (m_weaponAction) m_weaponAction->shotAction(this, m_shotDir);
+}
+
+void MonsterBase::initBlood(int hp, bool show, Vec2 barPos) {
+    setHealthBarImage(kBloodBarImage);
+    Entity::initBlood(hp, show, barPos);
+}
+
+void MonsterBase::attackedBy(int damage) {
+    GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
+    if (damage > 0 && scene && scene->getEffectLayer()) {
+        // the floating damage number comes with the battle effects
+    }
+    const int maxHp = std::max(0, static_cast<int>(getMaxBlood()));
+    // in 64 bits: a huge damage or heal must not overflow
+    long long hp = static_cast<long long>(getiHP()) - damage;
+    hp = std::max(0LL, std::min(hp, static_cast<long long>(maxHp)));
+    setiHP(static_cast<int>(hp));
+
+    ui::LoadingBar* bar = getHealthBar();
+    if (!getisBloodShow() || !bar) return;
+    if (!getisBloodShowing()) {
+        bar->setVisible(true);
+        if (Sprite* bg = getHealthBarBackground()) bg->setVisible(true);
+        setisBloodShowing(true);
+    }
+    bar->stopActionByTag(kBloodActionTag);
+    const float percent = maxHp > 0 ? static_cast<float>(double(hp) * 100.0 / maxHp) : 0.f;
+    Action* ease = EaseSineIn::create(LoadingBarProgressTo::create(0.15f, percent));
+    ease->setTag(kBloodActionTag);
+    bar->runAction(ease);
+}
+
+int MonsterBase::attackedBy(Entity* from, int damage) {
+    if (damage < 1 && from) damage = from->getAttNum();
+    attackedBy(damage);
+    return 0;
+}
+
+bool MonsterBase::laserContact(Entity* laser, float dt) {
+    if (!laser) return false;
+    // lasers that have ended their lives since leave their timers behind
+    for (auto it = m_laserTimers.begin(); it != m_laserTimers.end();) {
+        if (it->second.life.expired() && it->first != laser)
+            it = m_laserTimers.erase(it);
+        else
+            ++it;
+    }
+    auto it = m_laserTimers.find(laser);
+    if (it == m_laserTimers.end() || it->second.life.expired()) {
+        m_laserTimers[laser] = LaserTimer{laser->getLifeHandle(), kLaserFirstTick};
+        return false;
+    }
+    it->second.timer -= dt;
+    if (it->second.timer > 0) return false;
+    it->second.timer = kLaserTickInterval;
+    return true;
+}
+
+void MonsterBase::generateBonus(const Vec2& target) {
+    GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
+    Node* layer = scene ? scene->getEffectLayer() : nullptr;
+    if (!layer) return;
+    const Vec2 origin = layer->convertToNodeSpace(getWorldPosition());
+    for (const ItemChance& entry : m_bonusList) {
+        if (drawChance() > entry.chance) continue;
+        if (isHeroPiece(entry.itemID) && !takeHeroPiece(scene, entry.itemID)) continue;
+        int count = entry.num;
+        int ring = 0, range = kFirstRingRange;
+        while (count >= 1) {
+            const int n = std::min(count, kUnitsPerRing);
+            float ox = 0, oy = 0;
+            if (ring > 0) {
+                ox = ring * 0.5f * static_cast<float>(randomInt(10, range));
+                oy = ring * 0.5f * static_cast<float>(randomInt(10, range));
+            }
+            int i = 1, remaining = n;
+            do {
+                const int per = std::min(remaining, kUnitsPerBonus);
+                BonusEntity* bonus = BonusPool::getInstance()->acquireObject(BonusInfo{entry.itemID, per, target});
+                if (bonus) {
+                    bonus->setMoveDelayTime(ring * kRingDelay);
+                    const float popX = static_cast<float>(randomInt(10, 3 * per + 31));
+                    const float popY = static_cast<float>(randomInt(10, 3 * per + 31));
+                    bonus->setOcurDiffPos(Vec2(popX, popY));
+                    const float dx = static_cast<float>(i * randomInt(10, 20 * i + 11));
+                    const float dy = static_cast<float>(i * randomInt(10, 20 * i + 11));
+                    const float x = keepInside(origin.x + ox + dx, dx, 640.f);
+                    const float y = keepInside(origin.y + oy + dy, dy, 1200.f);
+                    bonus->setPosition(Vec2(x, y));
+                    bonus->start();
+                    layer->addChild(bonus, kBonusZ);
+                    scene->addBonus(bonus);
+                }
+                remaining -= per;
+                ++i;
+            } while (remaining > 0);
+            count -= n;
+            ++ring;
+            range += kRingRangeStep;
+        }
+    }
+}
+
 void MonsterBase::toDestory() {
+    // a monster may be killed and run out of bounds in one frame; it goes
+    // back to the pool once
+    if (m_lifeEnded) return;
+    m_lifeEnded = true;
     notifyLifeObserversDead();
     Entity::toDestory();
+    m_laserTimers.clear();
     MonsterPool::getInstance()->releaseObject(this);
+}
+
+void MonsterBase::onExit() {
+    Entity::onExit();
+    m_weaponAction.reset();
 }

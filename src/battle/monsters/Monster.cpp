@@ -1,0 +1,397 @@
+#include "battle/monsters/Monster.h"
+
+#include <cmath>
+
+#include "app/GameGlobal.h"
+#include "app/ShakeAction.h"
+#include "battle/GamingScene.h"
+#include "battle/bonus/AOEEntity.h"
+#include "battle/bullets/BulletBase.h"
+#include "battle/bullets/BulletElectromagnetic.h"
+#include "battle/bullets/BulletIce.h"
+#include "battle/effects/EffectManager.h"
+#include "battle/entity/CollisionEntity.h"
+#include "battle/monsters/MonsterHooks.h"
+#include "battle/role/WeaponAction.h"
+#include "battle/tasks/GameTaskManager.h"
+#include "data/GameConfig.h"
+#include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/scene/Director.h"
+#include "services/GameMusicTools.h"
+
+using namespace engine;
+
+namespace {
+constexpr double kWavePi = 3.14159265358979323846;
+constexpr const char* kUpdateKey = "monsterUpdate";
+constexpr const char* kDeadSound = "music/effect_monster_dead.mp3";
+constexpr const char* kArmatureFolder = "game/monster/";
+constexpr int kEffectZ = 10;
+constexpr int kCollisionZ = 10;
+constexpr int kGuideZ = 100;
+// Tutorial steps that stop the first monster to come into view.
+constexpr int kGuideStepA = 20, kGuideStepB = 54;
+// The step after which the second level of the first star shows its next
+// tutorial once a monster has died.
+constexpr int kDelayGuideStep = 57;
+
+int guideStep() { return (GameConfig::getInstance()->getSaveGuideIndex() - 100) / 2; }
+}  // namespace
+
+Monster::Monster() = default;
+Monster::~Monster() = default;
+
+Monster* Monster::create(const MonsterInfo& info) { return createAutoreleased<Monster>(info); }
+
+std::string Monster::armatureNameOf(const std::string& file) {
+    const size_t slash = file.find_last_of('/');
+    std::string stem = slash == std::string::npos ? file : file.substr(slash + 1);
+    const size_t dot = stem.find('.');
+    if (dot != std::string::npos) stem.resize(dot);
+    return stem;
+}
+
+void Monster::buildArmature(const std::string& file) {
+    const std::string name = armatureNameOf(file);
+    ArmatureDataManager* data = ArmatureDataManager::getInstance();
+    if (!name.empty() && !data->getArmatureData(name)) {
+        // the loading scene normally brings the battle's armatures; one it
+        // missed is loaded here, once
+        const std::string path = kArmatureFolder + name + ".ExportJson";
+        if (FileUtils::getInstance()->isFileExist(path)) data->addArmatureFileInfo(path);
+    }
+    Armature* armature = nullptr;
+    if (!name.empty() && data->getArmatureData(name)) armature = Armature::create(name);
+    if (!armature) {
+        log("Monster: no armature \"%s\" for monster %d; a placeholder stands in", name.c_str(), getMonsterID());
+        armature = Armature::create();
+    }
+    m_armature = armature;
+    addChild(armature, 0);
+}
+
+bool Monster::init(const MonsterInfo& info) {
+    if (m_armature) {
+        m_armature->getAnimation()->setMovementEventCallFunc(nullptr);
+        m_armature->removeFromParent();
+        m_armature = nullptr;
+    }
+    m_actionStyle.reset();
+    m_bubble = nullptr;
+    m_bubbleLife.reset();
+    if (!MonsterBase::init(info)) return false;
+    buildArmature(info.file);
+    initBlood(info.hp, true, Vec2(0, -getMySize().size.height * 0.5f));
+    // the bar appears with the first hit
+    if (getHealthBar()) getHealthBar()->setVisible(false);
+    if (getHealthBarBackground()) getHealthBarBackground()->setVisible(false);
+    initAttType();
+    if (getMonsterSkill() == MonsterInfo::SkillFadeInOut) {
+        auto style = std::make_unique<MAction_FadeInout>();
+        style->bindHost(this);
+        style->setFadeInOutTime(MAction_FadeInout::kDefaultFadeTime);
+        m_actionStyle = std::move(style);
+    }
+    return true;
+}
+
+void Monster::initAttType() {
+    setWeaponAction(nullptr);
+    if (getMonsterType() != MonsterInfo::TypeNormal) return;
+    switch (getBulletType()) {
+    case BulletInfo::TypeNormal: setWeaponAction(std::make_unique<WeaponNormalAction>()); break;
+    case BulletInfo::TypeLaser: setWeaponAction(std::make_unique<WeaponLaserAction>()); break;
+    case BulletInfo::TypeBomb: setWeaponAction(std::make_unique<WeaponBombAction>()); break;
+    default: break;
+    }
+}
+
+Rect Monster::getMySize() const {
+    Rect box = m_armature ? m_armature->getBoundingBox() : Rect();
+    if (box.size.width <= 0 || box.size.height <= 0) {
+        const float h = kPlaceholderSize * 0.5f;
+        box = Rect(-h, -h, kPlaceholderSize, kPlaceholderSize);
+    }
+    return box;
+}
+
+void Monster::start() {
+    m_centerPos = getPosition();
+    ArmatureAnimation* animation = m_armature ? m_armature->getAnimation() : nullptr;
+    if (animation && animation->hasMovement("idle")) animation->play("idle", -1, 1);
+    const Rect box = getMySize();
+    setContentSize(box.size);
+    if (animation) {
+        // the callback is cleared when the armature goes, so this never outlives it
+        animation->setMovementEventCallFunc([this](Armature*, MovementEventType type, const std::string& id) {
+            if (type == MovementEventType::COMPLETE && id == "hit") playActionOrIgnore("idle");
+        });
+    }
+    setVisible(true);
+    if (m_armature) m_armature->setVisible(true);
+    changeState(MonsterState::Appear);
+    // the hit box is 60 % of the picture, around its middle
+    const Size hit(box.size.width * 0.6f, box.size.height * 0.6f);
+    const Rect rect(box.getMidX() - hit.width * 0.5f, box.getMidY() - hit.height * 0.5f, hit.width, hit.height);
+    setDefRect(rect);
+    setActRect(rect);
+    schedule([this](float dt) { monsterUpdate(dt); }, 0.f, kUpdateKey);
+}
+
+void Monster::playActionOrIgnore(const std::string& movement) {
+    ArmatureAnimation* animation = m_armature ? m_armature->getAnimation() : nullptr;
+    if (animation && animation->hasMovement(movement)) animation->play(movement);
+}
+
+void Monster::moveStep(float enemyDt) {
+    if (getMonsterType() == MonsterInfo::TypeWave) {
+        const float x = getPositionX() + (getSpeed().x + enemyDt * getAccelerate().x) * enemyDt;
+        const float y = m_centerPos.y + kWaveAmplitude * static_cast<float>(std::sin(kWavePi * x / kWaveHalfLength));
+        setPosition(Vec2(x, y));
+    } else {
+        updatePos(enemyDt);
+    }
+}
+
+void Monster::shootingStep(float enemyDt) {
+    if (!getCanShot()) return;
+    const float y = getPositionY();
+    if (!(y > kShotBandLow && y < kShotBandHigh)) return;
+    setShotTimer(getShotTimer() - enemyDt);
+    if (getShotTimer() > 0) return;
+    if (getWeaponAction()) shot();
+    setShotTimer(getShotInterval());
+}
+
+void Monster::endSlowdown() {
+    setSlowndownEnding(false);
+    setSlowndownType(BulletSlownType::None);
+    changeState(MonsterState::Move);
+}
+
+void Monster::monsterUpdate(float dt) {
+    RefPtr<Monster> keep(this);  // a step may end this life
+    if (m_actionStyle && !m_actionStyle->actionUpdate(dt)) {
+        checkBoundry();
+        return;
+    }
+    const float enemyDt = enemyDelta(dt);
+    switch (getMonsterState()) {
+    case MonsterState::Appear:
+    case MonsterState::Move:
+    case MonsterState::CapturedMove:
+        if (getMonsterState() == MonsterState::Appear) changeState(MonsterState::Move);
+        moveStep(enemyDt);
+        if (getMonsterType() != MonsterInfo::TypeWave) shootingStep(enemyDt);
+        if (getPositionY() <= 1220.f) {
+            const int step = guideStep();
+            if (step == kGuideStepA || step == kGuideStepB) changeState(MonsterState::Guide);
+        }
+        break;
+    case MonsterState::Slowed:
+        setSlowndownTime(getSlowndownTime() - enemyDt);
+        if (getSlowndownTime() <= 0 && !getSlowndownEnding()) {
+            switch (getSlowndownType()) {
+            case BulletSlownType::RoleElectromagnetic:
+            case BulletSlownType::PetElectromagnetic:
+                // normally the electric effect's end moves the monster on
+                // first; this is the fallback when it never reports
+                endSlowdown();
+                break;
+            default: endSlowdown(); break;
+            }
+        }
+        shootingStep(enemyDt);
+        break;
+    default: break;
+    }
+    checkBoundry();
+}
+
+void Monster::checkBoundry() {
+    if (isLifeEnded() || getMonsterState() == MonsterState::Dead) return;
+    const Vec2 pos = getPosition();
+    if (getMonsterType() == MonsterInfo::TypeWave) {
+        if (pos.x > 720.f || pos.x < -110.f || pos.y > 1480.f) {
+            changeState(MonsterState::Dead);
+            toDestory();
+        }
+        return;
+    }
+    if (!(pos.x < 0.f || pos.x > 720.f || pos.y < 0.f || pos.y > 1480.f)) return;
+    GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
+    FightRole* cat = scene ? scene->getRole() : nullptr;
+    Node* logic = scene ? scene->getLogicLayer() : nullptr;
+    if (pos.y < 0.f && cat && logic) {
+        // the monster that slipped past still hurts the cat
+        CollisionInfo info;
+        info.attack = getAttNum();
+        info.targetPos = logic->convertToNodeSpace(cat->getWorldPosition());
+        if (CollisionEntity* hit = CollisionEntity::create(info)) {
+            hit->setPosition(logic->convertToNodeSpace(getWorldPosition()));
+            logic->addChild(hit, kCollisionZ);
+            scene->addEnemy(hit);
+            hit->start();
+        }
+    }
+    changeState(MonsterState::Dead);
+    toDestory();
+}
+
+void Monster::changeState(MonsterState state) {
+    if (state == getMonsterState()) return;
+    setMonsterState(state);
+    switch (state) {
+    case MonsterState::Appear:
+    case MonsterState::Move:
+    case MonsterState::CapturedMove: setisActiveCol(true); break;
+    case MonsterState::Captured:
+        setisActiveCol(false);
+        runAction(Sequence::create(ShakeAction::createWithStrength(0.3f, 8.f, 0.f),
+                                   CallFunc::create([this] { changeState(MonsterState::CapturedMove); })));
+        break;
+    case MonsterState::Dead: {
+        GameMusicTools::getInstance()->playSoundEffect(kDeadSound, 0, false, 0.f);
+        GameTaskManager* tasks = GameTaskManager::getInstance();
+        tasks->punish(TaskMonsterNum, nullptr, 0);
+        int id = getMonsterID();
+        tasks->punish(TaskHitMonster, &id, 1);
+        setisActiveCol(false);
+        break;
+    }
+    case MonsterState::Guide: {
+        GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
+        Node* guide = scene && MonsterHooks::createFightGuide
+                          ? MonsterHooks::createFightGuide([this] { guideEndFun(); })
+                          : nullptr;
+        if (!guide) {
+            // no tutorial to wait for: the monster goes straight on
+            setMonsterState(MonsterState::Move);
+            break;
+        }
+        scene->pauseGameLogic(GameState::Paused);
+        scene->addChild(guide, kGuideZ);
+        break;
+    }
+    case MonsterState::Slowed:
+        if (getSlowndownType() == BulletSlownType::RoleElectromagnetic ||
+            getSlowndownType() == BulletSlownType::PetElectromagnetic) {
+            // the effect's end frees the monster; this bounds the wait
+            if (getSlowndownTime() <= 0) setSlowndownTime(kElectricMaxTime);
+        }
+        break;
+    default: break;
+    }
+}
+
+void Monster::guideEndFun() {
+    if (GamingScene* scene = GameGlobal::getInstance()->getGamingScene()) scene->changeState(GameState::Playing);
+    changeState(MonsterState::Move);
+}
+
+void Monster::die() {
+    GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
+    if (MonsterHooks::addMonsterCount) MonsterHooks::addMonsterCount(1);
+    if (scene && scene->getRole()) generateBonus(scene->getRole()->getWorldPosition());
+    EffectManager::getInstance()->playEffect(EffectType::MonsterDead, getPosition(), getParent());
+    changeState(MonsterState::Dead);
+    if (scene && scene->getStarID() == 1 && scene->getTollgateIndex() == 2 && guideStep() == kDelayGuideStep)
+        scene->runDelayGuide(7.0f, "");
+    toDestory();
+    if (scene) scene->setMonsterShot(scene->getMonsterShot() + 1);
+}
+
+void Monster::defense(Entity* attacker) {
+    if (!attacker || isLifeEnded() || getMonsterState() == MonsterState::Dead) return;
+    if (m_actionStyle && !m_actionStyle->defence(attacker)) return;
+    GameTaskManager* tasks = GameTaskManager::getInstance();
+    switch (attacker->getMyType()) {
+    case ObjType::AOE: {
+        auto* area = dynamic_cast<AOEEntity*>(attacker);
+        if (!area || area->hasHit(this)) return;
+        area->addHit(this);
+        attackedBy(attacker, 0);
+        playActionOrIgnore("hit");
+        if (getiHP() < 1) {
+            int id = area->getAOEID();
+            tasks->punish(TaskWeaponKill, &id, 1);
+        }
+        break;
+    }
+    case ObjType::Pet:
+        playActionOrIgnore("hit");
+        attackedBy(attacker, 0);
+        break;
+    case ObjType::Bullet: {
+        auto* bullet = dynamic_cast<BulletBase*>(attacker);
+        if (!bullet) return;
+        switch (bullet->getBulletType()) {
+        case BulletInfo::TypeNormal:
+            attackedBy(attacker, 0);
+            playActionOrIgnore("hit");
+            break;
+        case BulletInfo::TypeLaser:
+            if (laserContact(bullet, Director::getInstance()->getDeltaTime())) {
+                playActionOrIgnore("hit");
+                attackedBy(bullet->getAttNum() / 10);
+            }
+            break;
+        case BulletInfo::TypeIce:
+            attackedBy(attacker, 0);
+            if (auto* ice = dynamic_cast<BulletIce*>(bullet)) {
+                setSlowndownTime(ice->getIcePower());
+                setSlowndownType(ice->getSlownType());
+            }
+            changeState(MonsterState::Slowed);
+            break;
+        case BulletInfo::TypeElectromagnetic:
+            if (m_actionStyle) m_actionStyle->bindHost(nullptr);
+            if (auto* em = dynamic_cast<BulletElectromagnetic*>(bullet)) setSlowndownType(em->getSlownType());
+            changeState(MonsterState::Slowed);
+            attackedBy(attacker, 0);
+            break;
+        default: return;
+        }
+        if (getiHP() < 1) {
+            int id = bullet->getWeaponID();
+            tasks->punish(TaskWeaponKill, &id, 1);
+        }
+        break;
+    }
+    default: return;
+    }
+    if (getiHP() < 1) die();
+}
+
+void Monster::attacking(Entity* other) {
+    if (!other || isLifeEnded()) return;
+    if (other->getMyType() != ObjType::Bubble) {
+        changeState(MonsterState::Dead);
+        toDestory();
+        return;
+    }
+    // one bubble at a time: a bubble that has died since no longer holds it
+    if (m_bubble && !m_bubbleLife.expired()) return;
+    m_bubble = other;
+    m_bubbleLife = other->getLifeHandle();
+    addLifeObserver(other);
+    changeState(MonsterState::Captured);
+}
+
+void Monster::toDestory() {
+    if (isLifeEnded()) return;
+    if (m_armature) {
+        m_armature->getAnimation()->setMovementEventCallFunc(nullptr);
+        m_armature->removeFromParent();
+        m_armature = nullptr;
+    }
+    setWeaponAction(nullptr);
+    m_actionStyle.reset();
+    MonsterBase::toDestory();
+}

@@ -1,0 +1,72 @@
+#include "battle/monsters/MonsterActionStyle.h"
+
+#include "battle/bullets/BulletBase.h"
+#include "battle/bullets/BulletElectromagnetic.h"
+#include "battle/monsters/Monster.h"
+#include "engine/armature/Armature.h"
+
+using namespace engine;
+
+bool MAction_FadeInout::actionUpdate(float dt) {
+    MonsterBase* host = getHost();
+    if (!host) return true;
+    // the fade clock is an enemy timer: the freeze skill slows it as well
+    const float enemyDt = MonsterBase::enemyDelta(dt);
+    switch (host->getMonsterState()) {
+    case MonsterState::Move:
+    case MonsterState::CapturedMove:
+        m_elapsed += enemyDt;
+        if (m_elapsed >= m_fadeInOutTime) {
+            changeState(MonsterState::Faded);
+            return false;
+        }
+        return true;
+    case MonsterState::Appear: changeState(MonsterState::Faded); return false;
+    case MonsterState::Faded:
+        if (auto* monster = dynamic_cast<Monster*>(host))
+            monster->moveStep(enemyDt);
+        else
+            host->updatePos(enemyDt);
+        m_elapsed += enemyDt;
+        if (m_elapsed >= m_fadeInOutTime) changeState(MonsterState::Move);
+        return false;
+    default: return true;
+    }
+}
+
+void MAction_FadeInout::changeState(MonsterState state) {
+    MonsterBase* host = getHost();
+    if (!host) return;
+    auto* monster = dynamic_cast<Monster*>(host);
+    Armature* armature = monster ? monster->getArmature() : nullptr;
+    switch (state) {
+    case MonsterState::Move:
+        host->setisActiveCol(true);
+        m_elapsed = 0;
+        if (armature) armature->setOpacity(255);
+        host->changeState(MonsterState::Move);
+        break;
+    case MonsterState::Faded:
+        m_elapsed = 0;
+        if (armature) {
+            armature->setCascadeOpacityEnabled(true);
+            armature->setOpacity(kFadedOpacity);
+        }
+        host->setisActiveCol(false);
+        host->changeState(MonsterState::Faded);
+        break;
+    default: host->changeState(state); break;
+    }
+}
+
+bool MAction_FadeInout::defence(Entity* attacker) {
+    MonsterBase* host = getHost();
+    if (!host || host->getMonsterState() != MonsterState::Faded) return true;
+    auto* bullet = dynamic_cast<BulletElectromagnetic*>(attacker);
+    if (!bullet || bullet->getBulletType() != BulletInfo::TypeElectromagnetic) return false;
+    host->setSlowndownType(bullet->getSlownType());
+    changeState(MonsterState::Move);
+    host->changeState(MonsterState::Slowed);
+    bindHost(nullptr);
+    return false;
+}
