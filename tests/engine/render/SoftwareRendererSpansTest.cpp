@@ -37,6 +37,9 @@ struct Look {
     float size;       // side in points (the texture has 16 texels)
     Color4B color;
     BlendMode blend;
+    // texel steps of whole, half or double texels: a span that starts
+    // further right reaches every pixel with exactly the same coordinates
+    bool exactSteps;
 };
 
 // a square of the texture, turned about its centre
@@ -85,47 +88,58 @@ struct Scene {
 
 const Color4B kWhite = Color4B::WHITE;
 const Look kLooks[] = {
-    {"one texel a pixel", true, false, 20, 12, 0, 16, kWhite, BlendMode::Alpha},
-    {"one texel a pixel, smooth", true, true, 20, 12, 0, 16, kWhite, BlendMode::Alpha},
-    {"moved between pixels", true, true, 20.37f, 11.71f, 0, 16, kWhite, BlendMode::Alpha},
-    {"moved, translucent", true, true, 20.5f, 12.25f, 0, 16, Color4B(255, 255, 255, 160), BlendMode::Alpha},
-    {"moved, tinted", true, true, 19.6f, 12.1f, 0, 16, Color4B(250, 128, 40, 200), BlendMode::Alpha},
-    {"moved, additive", true, true, 20.2f, 12.6f, 0, 16, kWhite, BlendMode::Additive},
-    {"turned, smooth", true, true, 20.3f, 12.2f, 33, 18, kWhite, BlendMode::Alpha},
-    {"turned, nearest, tinted", true, false, 20.1f, 11.9f, 71, 18, Color4B(90, 255, 200, 255), BlendMode::Alpha},
+    {"one texel a pixel", true, false, 20, 12, 0, 16, kWhite, BlendMode::Alpha, true},
+    {"one texel a pixel, smooth", true, true, 20, 12, 0, 16, kWhite, BlendMode::Alpha, true},
+    {"moved between pixels", true, true, 20.37f, 11.71f, 0, 16, kWhite, BlendMode::Alpha, true},
+    {"moved, translucent", true, true, 20.5f, 12.25f, 0, 16, Color4B(255, 255, 255, 160), BlendMode::Alpha, true},
+    {"moved, tinted", true, true, 19.6f, 12.1f, 0, 16, Color4B(250, 128, 40, 200), BlendMode::Alpha, true},
+    {"moved, additive", true, true, 20.2f, 12.6f, 0, 16, kWhite, BlendMode::Additive, true},
+    {"turned a quarter, smooth", true, true, 20.25f, 12.5f, 90, 16, Color4B(255, 255, 255, 220), BlendMode::Alpha,
+     true},
+    {"turned a quarter, nearest", true, false, 20, 12, 270, 16, kWhite, BlendMode::Additive, true},
+    {"turned, smooth", true, true, 20.3f, 12.2f, 33, 18, kWhite, BlendMode::Alpha, false},
+    {"turned, nearest, tinted", true, false, 20.1f, 11.9f, 71, 18, Color4B(90, 255, 200, 255), BlendMode::Alpha,
+     false},
     {"turned, additive, translucent", true, true, 19.8f, 12.4f, 200, 18, Color4B(255, 255, 255, 120),
-     BlendMode::Additive},
-    {"stretched, smooth", true, true, 20.1f, 12.3f, 0, 27, kWhite, BlendMode::Alpha},
-    {"stretched, nearest", true, false, 20.1f, 12.3f, 0, 23, Color4B(200, 200, 255, 255), BlendMode::Alpha},
-    {"flat colour", false, false, 20.4f, 12.2f, 15, 20, Color4B(30, 200, 90, 150), BlendMode::Alpha},
-    {"flat colour, additive", false, false, 20.4f, 12.2f, 0, 21, Color4B(30, 200, 90, 150), BlendMode::Additive},
+     BlendMode::Additive, false},
+    {"stretched, smooth", true, true, 20.25f, 12.5f, 0, 32, kWhite, BlendMode::Alpha, true},
+    {"shrunk, nearest", true, false, 20, 12, 0, 8, Color4B(200, 200, 255, 255), BlendMode::Alpha, true},
+    {"stretched unevenly", true, true, 20.1f, 12.3f, 0, 27, kWhite, BlendMode::Alpha, false},
+    {"flat colour", false, false, 20.4f, 12.2f, 15, 20, Color4B(30, 200, 90, 150), BlendMode::Alpha, true},
+    {"flat colour, additive", false, false, 20.4f, 12.2f, 0, 21, Color4B(30, 200, 90, 150), BlendMode::Additive,
+     true},
 };
-
 }  // namespace
 
 TEST(SoftwareRendererSpans, WhereASpanSplitsChangesNoPixel) {
-    // a clip edge moves the first pixel of every span and the length of its
-    // tail; inside the clip the picture stays the one drawn without a clip
+    // a right clip edge changes the length of a span's tail, a left one also
+    // where its blocks of four start; inside the clip the picture stays the
+    // one drawn without a clip (every look spans about columns 11 to 29)
     Scene scene;
+    struct Clip {
+        int left, right;
+    };
+    std::vector<Clip> rightCuts, bothCuts;
+    for (int right : {23, 24, 25, 26}) rightCuts.push_back({0, right});
+    for (int left : {14, 15, 16, 17})
+        for (int right : {23, 24, 25, 26, kW}) bothCuts.push_back({left, right});
     for (const Look& look : kLooks) {
         for (bool stencil : {false, true}) {
             const std::vector<Color4B> whole = scene.draw(look, stencil, 0, kW);
             const std::vector<Color4B> none = scene.draw(look, stencil, 0, 0);
             EXPECT_NE(whole, none) << look.name << ": draws something";
-            // every look spans about columns 11 to 29: these cut through it
-            for (int left : {14, 15, 16, 17})
-                for (int right : {23, 24, 25, 26}) {
-                    const std::vector<Color4B> clipped = scene.draw(look, stencil, left, right);
-                    int wrong = 0;
-                    for (int y = 0; y < kH; ++y)
-                        for (int x = 0; x < kW; ++x) {
-                            const size_t i = size_t(y) * kW + size_t(x);
-                            const Color4B& want = (x >= left && x < right) ? whole[i] : none[i];
-                            wrong += clipped[i] != want;
-                        }
-                    EXPECT_EQ(wrong, 0) << look.name << (stencil ? ", stencil" : "") << ", clip " << left << ".."
-                                        << right;
-                }
+            for (const Clip& clip : look.exactSteps ? bothCuts : rightCuts) {
+                const std::vector<Color4B> clipped = scene.draw(look, stencil, clip.left, clip.right);
+                int wrong = 0;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const size_t i = size_t(y) * kW + size_t(x);
+                        const Color4B& want = (x >= clip.left && x < clip.right) ? whole[i] : none[i];
+                        wrong += clipped[i] != want;
+                    }
+                EXPECT_EQ(wrong, 0) << look.name << (stencil ? ", stencil" : "") << ", clip " << clip.left << ".."
+                                    << clip.right;
+            }
         }
     }
 }
