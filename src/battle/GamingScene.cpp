@@ -13,6 +13,8 @@
 #include "battle/gameover/GameOverFactory.h"
 #include "battle/monsters/MonsterBase.h"
 #include "battle/pets/GameCompanion.h"
+#include "battle/role/CircleWeaponSelector.h"
+#include "battle/role/RoleControlLayer.h"
 #include "battle/tasks/GameTaskManager.h"
 #include "data/GameConfig.h"
 #include "engine/actions/Actions.h"
@@ -260,7 +262,7 @@ void GamingScene::startGame(int starID, int tollgateIndex) {
     buildPet();
     m_monsterShot = 0;
     removeChildByName("roleControl");
-    addChild(Layer::create(), 6, "roleControl");
+    addChild(RoleControlLayer::create(m_role.get()), 6, "roleControl");
 
     changeState(GameState::Playing);
     schedule([this](float dt) { gameUpdate(dt); }, 0.f, kUpdateKey);
@@ -300,6 +302,7 @@ void GamingScene::buildRole() {
     role->addWeaponDelegate(this);
     if (m_logicLayer) m_logicLayer->addChild(role, 10);
     addRoleSide(role);
+    CircleWeaponSelector::attachToBattle(this, role);
     roleHitted(role->getiHP(), static_cast<int>(role->getMaxBlood()));
 }
 
@@ -340,10 +343,11 @@ void GamingScene::gameGoOn() {
         role->addWeaponDelegate(this);
         if (m_logicLayer) m_logicLayer->addChild(role, 10);
         addRoleSide(role);
+        CircleWeaponSelector::attachToBattle(this, role);
         roleHitted(role->getiHP(), static_cast<int>(role->getMaxBlood()));
     }
     removeChildByName("roleControl");
-    addChild(Layer::create(), 6, "roleControl");
+    addChild(RoleControlLayer::create(m_role.get()), 6, "roleControl");
     removeChildByName("gameover_layer");
     GameGlobal::getInstance()->setEnemySpeedFactor(1.0f);
     GameMusicTools::getInstance()->playBgMusic("music/gamefight_music.mp3");
@@ -753,8 +757,9 @@ void GamingScene::roleHitted(int hp, int maxHp) {
     m_hpBar->setPercent(maxHp > 0 ? static_cast<float>(double(hp) * 100.0 / double(maxHp)) : 0.f);
 }
 
-void GamingScene::weaponChanged(int, int) {
-    // the weapon ring shows the marks once it exists
+void GamingScene::weaponChanged(int bullets, int) {
+    if (CircleWeaponSelector* ring = CircleWeaponSelector::findIn(this); ring && m_role)
+        ring->updateBullet(m_role->getCurrentWeaponSid(), bullets);
 }
 
 void GamingScene::itemChanged(const GameItem&) {
@@ -846,7 +851,11 @@ void GamingScene::weaponImageTouched(int slot) {
         reloadCurrentWeapon();
         return;
     }
-    // turning the weapon ring (slots 2 and 3) comes with the ring
+    // the ring arms the weapon now in front when its turn ends
+    if (CircleWeaponSelector* ring = CircleWeaponSelector::findIn(this)) {
+        if (slot == 2) ring->changeToNext();
+        if (slot == 3) ring->changeToFore();
+    }
 }
 
 void GamingScene::bulletPackageTouched() {
