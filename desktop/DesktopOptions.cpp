@@ -43,6 +43,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--verbose" || a == "-v") {
             o.verbose = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -83,7 +85,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
         if (!o.error.empty()) break;
     }
     if (o.error.empty() && !o.screenshot.empty() && !o.headless) o.error = "--screenshot needs --headless";
-    if (o.headless && o.frames == 0) o.frames = 120;
+    // an autoplayed battle runs to its end (ten minutes of game time at most)
+    if (o.headless && o.frames == 0) o.frames = o.autoplay ? 36000 : 120;
     return o;
 }
 
@@ -97,5 +100,7 @@ std::string desktopUsage() {
            "  --seed N              seed of the game's random numbers\n"
            "  --window WxH          window frame size in pixels (default 432x768)\n"
            "  --level STAR-LEVEL    go straight into that battle (e.g. 1-1)\n"
+           "  --autoplay            aim at the lowest monster and hold fire; a headless\n"
+           "                        run ends with the battle and prints its outcome\n"
            "  --verbose, -v         print the log\n";
 }

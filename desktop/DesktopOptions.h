@@ -18,6 +18,8 @@ struct DesktopOptions {
     int windowWidth = 0, windowHeight = 0;  // 0: the game's default frame
     // --level STAR-LEVEL: straight into that battle after the title loads
     int startStar = 0, startLevel = 0;
+    // --autoplay: each frame the role aims at the lowest monster and holds fire
+    bool autoplay = false;
     std::string error;  // set when the command line is not understood
 };
 

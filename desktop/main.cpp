@@ -7,6 +7,10 @@
 
 #include "DesktopOptions.h"
 #include "app/AppDelegate.h"
+#include "app/GameGlobal.h"
+#include "battle/GamingScene.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -17,6 +21,82 @@
 #endif
 
 namespace {
+
+// The autoplay policy: every frame, a finger on the lowest monster of the
+// running battle (the trigger held while one is there), lifted when none is.
+// It remembers the last battle so the outcome can be told once it is over.
+class AutoPlayer {
+public:
+    explicit AutoPlayer(bool endWithBattle) : m_endWithBattle(endWithBattle) {}
+
+    void install() {
+        engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false,
+                                                                       [this](float) { step(); });
+    }
+    void uninstall() {
+        if (engine::Director* d = engine::Director::getInstanceIfExists()) d->getScheduler()->unscheduleUpdate(this);
+        m_battle = nullptr;
+    }
+
+    // "outcome: win|lose kills: N stars: S"; an unfinished battle is "none".
+    void report() const {
+        std::printf("outcome: %s kills: %d stars: %d\n", m_outcome.c_str(), m_kills, m_stars);
+        std::fflush(stdout);
+    }
+
+private:
+    void step() {
+        engine::EventDispatcher* touches = engine::Director::getInstance()->getEventDispatcher();
+        if (GamingScene* running = GameGlobal::getInstance()->getGamingScene()) m_battle = running;
+        if (!m_battle) return;
+        const GameState state = m_battle->getGameState();
+        m_kills = m_battle->getMonsterShot();
+        if (state == GameState::Win || state == GameState::Lose) {
+            lift(touches);
+            if (m_outcome == "none") {
+                m_outcome = state == GameState::Win ? "win" : "lose";
+                m_stars = state == GameState::Win ? m_battle->calculateStar() : 0;
+                if (m_endWithBattle) engine::Director::getInstance()->end();
+            }
+            return;
+        }
+        if (state != GameState::Playing) {
+            lift(touches);
+            return;
+        }
+        Entity* lowest = nullptr;
+        for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
+            if (!e || !e->getisActiveCol()) continue;
+            if (e->getMyType() != ObjType::Monster && e->getMyType() != ObjType::Boss) continue;
+            if (!lowest || e->getWorldPosition().y < lowest->getWorldPosition().y) lowest = e.get();
+        }
+        if (!lowest) {
+            lift(touches);
+            return;
+        }
+        const engine::Vec2 aim = lowest->getWorldPosition();
+        if (m_down)
+            touches->dispatchTouchMoved(kFinger, aim);
+        else
+            touches->dispatchTouchBegan(kFinger, aim);
+        m_down = true;
+        m_last = aim;
+    }
+    void lift(engine::EventDispatcher* touches) {
+        if (!m_down) return;
+        touches->dispatchTouchEnded(kFinger, m_last);
+        m_down = false;
+    }
+
+    static constexpr int kFinger = 7;
+    bool m_endWithBattle;
+    bool m_down = false;
+    engine::Vec2 m_last;
+    engine::RefPtr<GamingScene> m_battle;
+    std::string m_outcome = "none";
+    int m_kills = 0;
+    int m_stars = 0;
+};
 
 void setUpFiles(const DesktopOptions& options) {
     auto* files = engine::FileUtils::getInstance();
@@ -42,7 +122,13 @@ int runHeadless(const DesktopOptions& options) {
     engine::RunOptions run;
     run.maxFrames = options.frames;
     run.fixedStep = 1.0 / 60.0;
+    AutoPlayer player(true);
+    if (options.autoplay) player.install();
     int code = engine::runApplication(app, backend, run);
+    if (options.autoplay) {
+        player.report();
+        player.uninstall();
+    }
     if (code == 0 && !options.screenshot.empty()) {
         if (!backend.saveScreenshot(options.screenshot)) {
             std::fprintf(stderr, "vornpaw: cannot write %s\n", options.screenshot.c_str());
@@ -61,7 +147,10 @@ int runWindow(const DesktopOptions& options) {
     if (engine::AudioBackend* audio = backend.getAudio()) engine::AudioEngine::getInstance()->setBackend(audio);
     engine::RunOptions run;
     run.maxFrames = options.frames;
+    AutoPlayer player(false);
+    if (options.autoplay) player.install();
     const int code = engine::runApplication(app, backend, run);
+    if (options.autoplay) player.uninstall();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
     return code;
 #else

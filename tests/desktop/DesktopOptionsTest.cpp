@@ -57,3 +57,12 @@ TEST(DesktopOptions, SeedAndWindow) {
 }
 
 }  // namespace
+
+TEST(DesktopOptions, AutoplayRunsTheBattleToItsEnd) {
+    auto o = parseDesktopOptions({"--headless", "--level", "1-1", "--autoplay"});
+    EXPECT_TRUE(o.error.empty()) << o.error;
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.frames, 36000u);  // a cap, not the short default
+    EXPECT_EQ(parseDesktopOptions({"--headless", "--autoplay", "--frames", "50"}).frames, 50u);
+    EXPECT_FALSE(parseDesktopOptions({"--headless"}).autoplay);
+}
