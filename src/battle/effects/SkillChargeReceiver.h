@@ -1,0 +1,13 @@
+// What the skill icon flight hands its charge to: the battle's item manager
+// (the battle layer's child "ItemManager") implements it. Looked up when the
+// icon arrives, so a battle that ended meanwhile gets nothing.
+#pragma once
+
+#include "data/GameRecords.h"
+
+class SkillChargeReceiver {
+public:
+    virtual ~SkillChargeReceiver() = default;
+    // Adds delta charges to the skill of that type (negative uses them).
+    virtual void useItemByID(SkillInfo::SkillType type, int delta) = 0;
+};
