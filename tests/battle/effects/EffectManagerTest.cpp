@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "battle/effects/EffectTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "services/LocaleManager.h"
 
 using namespace engine;
 using effecttest::EffectTest;
@@ -399,4 +402,29 @@ TEST_F(EffectTest, SpriteSheetsLoadAndClear) {
     LogCapture logs;
     effects()->loadTexture("game/animpacker/no_such_sheet.plist");
     EXPECT_FALSE(logs.text().empty());
+}
+
+TEST_F(EffectTest, LocalisedPicturesAreTakenWhereTheLanguageHasThem) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(writableDir()) / "en_US/game/animation/warnring";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(VORNPAW_TEST_ASSETS) / "game/animation/warnring/effect_herohp_warning_label.png",
+                  folder / "effect_herohp_warning_label.png");
+    FileUtils::getInstance()->addSearchPath(writableDir());
+    LocaleManager::getInstance()->setLocaleLanguage("en_US");
+
+    Node* layer = makeBattle()->getEffectLayer();
+    effects()->playEffect(EffectType::HeroHpWarning, Vec2(), nullptr);
+    effects()->playEffect(EffectType::BossComing, Vec2(), parent);
+    LocaleManager::getInstance()->setLocaleLanguage("");
+
+    std::string label;
+    for (Node* child : layer->getChildren())
+        if (child->getLocalZOrder() == 102) label = static_cast<Sprite*>(child)->getFileName();
+    EXPECT_EQ(label, "en_US/game/animation/warnring/effect_herohp_warning_label.png");
+    // the banner's title has no English picture: the plain one stays
+    std::string title;
+    for (Node* child : parent->getChildren().front()->getChildren())
+        if (child->getLocalZOrder() == 3) title = static_cast<Sprite*>(child)->getFileName();
+    EXPECT_EQ(title, "game/animation/bosscoming/effect_bosscoming_title.png");
 }
