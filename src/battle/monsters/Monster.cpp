@@ -1,6 +1,7 @@
 #include "battle/monsters/Monster.h"
 
 #include <cmath>
+#include <vector>
 
 #include "app/GameGlobal.h"
 #include "app/ShakeAction.h"
@@ -10,6 +11,7 @@
 #include "battle/bullets/BulletElectromagnetic.h"
 #include "battle/bullets/BulletIce.h"
 #include "battle/effects/EffectManager.h"
+#include "battle/effects/Toast.h"
 #include "battle/entity/CollisionEntity.h"
 #include "battle/monsters/MonsterHooks.h"
 #include "battle/role/WeaponAction.h"
@@ -40,6 +42,8 @@ constexpr int kGuideStepA = 20, kGuideStepB = 54;
 // The step after which the second level of the first star shows its next
 // tutorial once a monster has died.
 constexpr int kDelayGuideStep = 57;
+
+std::string iceBlockName(const Node* node) { return std::string(EffectManager::sizeWord(node)) + "_ice_full"; }
 
 int guideStep() { return (GameConfig::getInstance()->getSaveGuideIndex() - 100) / 2; }
 }  // namespace
@@ -76,12 +80,21 @@ void Monster::buildArmature(const std::string& file) {
     addChild(armature, 0);
 }
 
+void Monster::removeEffectChildren() {
+    // ice blocks, crackles and the like; the health bar stays for the next life
+    for (Node* child : std::vector<Node*>(getChildren())) {
+        if (child == getHealthBar() || child == getHealthBarBackground()) continue;
+        child->removeFromParent();
+    }
+}
+
 bool Monster::init(const MonsterInfo& info) {
     if (m_armature) {
         m_armature->getAnimation()->setMovementEventCallFunc(nullptr);
         m_armature->removeFromParent();
         m_armature = nullptr;
     }
+    removeEffectChildren();
     m_actionStyle.reset();
     m_bubble = nullptr;
     m_bubbleLife.reset();
@@ -170,6 +183,8 @@ void Monster::shootingStep(float enemyDt) {
 }
 
 void Monster::endSlowdown() {
+    // a late effect end finds a monster that has moved on (or died) meanwhile
+    if (getMonsterState() != MonsterState::Slowed || isLifeEnded()) return;
     setSlowndownEnding(false);
     setSlowndownType(BulletSlownType::None);
     changeState(MonsterState::Move);
@@ -198,6 +213,17 @@ void Monster::monsterUpdate(float dt) {
         setSlowndownTime(getSlowndownTime() - enemyDt);
         if (getSlowndownTime() <= 0 && !getSlowndownEnding()) {
             switch (getSlowndownType()) {
+            case BulletSlownType::RoleIce:
+                // the ice breaks first; a monster whose block never showed
+                // (a missing picture) has nothing to break and goes on at once
+                if (getChildByName(iceBlockName(this))) {
+                    setSlowndownEnding(true);
+                    EffectManager::getInstance()->playArmedEffect(IceEffect::IcePiece, Vec2(0, -20), this, kEffectZ,
+                                                                  [this] { endSlowdown(); });
+                } else {
+                    endSlowdown();
+                }
+                break;
             case BulletSlownType::RoleElectromagnetic:
             case BulletSlownType::PetElectromagnetic:
                 // normally the electric effect's end moves the monster on
@@ -279,13 +305,26 @@ void Monster::changeState(MonsterState state) {
         scene->addChild(guide, kGuideZ);
         break;
     }
-    case MonsterState::Slowed:
-        if (getSlowndownType() == BulletSlownType::RoleElectromagnetic ||
-            getSlowndownType() == BulletSlownType::PetElectromagnetic) {
-            // the effect's end frees the monster; this bounds the wait
+    case MonsterState::Slowed: {
+        EffectManager* effects = EffectManager::getInstance();
+        switch (getSlowndownType()) {
+        case BulletSlownType::RoleIce: effects->playArmedEffect(IceEffect::IceFull, Vec2(0, -20), this, kEffectZ); break;
+        case BulletSlownType::PetIce: effects->playArmedEffect(IceEffect::PetSpit, Vec2(0, -20), this, kEffectZ); break;
+        case BulletSlownType::RoleElectromagnetic:
+        case BulletSlownType::PetElectromagnetic: {
+            // the effect's end frees the monster; the timer bounds the wait
+            // should it never report
             if (getSlowndownTime() <= 0) setSlowndownTime(kElectricMaxTime);
+            const IceEffect effect = getSlowndownType() == BulletSlownType::RoleElectromagnetic
+                                         ? IceEffect::Electronic
+                                         : IceEffect::ElectronicCw3;
+            effects->playArmedEffect(effect, Vec2(), this, kEffectZ, [this] { endSlowdown(); });
+            break;
+        }
+        default: break;
         }
         break;
+    }
     default: break;
     }
 }
@@ -297,6 +336,7 @@ void Monster::guideEndFun() {
 
 void Monster::die() {
     GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
+    if (scene && scene->getEffectLayer()) Toast::showCombo(scene->getEffectLayer(), Vec2(330, 400), 0.5f);
     if (MonsterHooks::addMonsterCount) MonsterHooks::addMonsterCount(1);
     if (scene && scene->getRole()) generateBonus(scene->getRole()->getWorldPosition());
     EffectManager::getInstance()->playEffect(EffectType::MonsterDead, getPosition(), getParent());
@@ -391,6 +431,7 @@ void Monster::toDestory() {
         m_armature->removeFromParent();
         m_armature = nullptr;
     }
+    removeEffectChildren();
     setWeaponAction(nullptr);
     m_actionStyle.reset();
     MonsterBase::toDestory();

@@ -79,6 +79,7 @@ private:
     void endSlowdown();
     void die();
     void buildArmature(const std::string& file);
+    void removeEffectChildren();
 
     engine::RefPtr<engine::Armature> m_armature;
     std::unique_ptr<MonsterActionStyle> m_actionStyle;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "app/GameGlobal.h"
 #include "app/LoadingBarProgressTo.h"
 #include "battle/GamingScene.h"
 #include "battle/bonus/BonusEntity.h"
+#include "battle/effects/Toast.h"
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/MonsterPool.h"
 #include "battle/role/WeaponAction.h"
@@ -117,7 +119,10 @@ void MonsterBase::initBlood(int hp, bool show, Vec2 barPos) {
 void MonsterBase::attackedBy(int damage) {
     GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
     if (damage > 0 && scene && scene->getEffectLayer()) {
-        // the floating damage number comes with the battle effects
+        char text[24];
+        std::snprintf(text, sizeof text, "-%d", damage);
+        Node* layer = scene->getEffectLayer();
+        Toast::makeText(layer, text, 1.0f, layer->convertToNodeSpace(getWorldPosition()) + Vec2(0, 40));
     }
     const int maxHp = std::max(0, static_cast<int>(getMaxBlood()));
     // in 64 bits: a huge damage or heal must not overflow

@@ -95,6 +95,8 @@ protected:
         auto* monster = dynamic_cast<Monster*>(MonsterPool::getInstance()->acquireObject(info));
         EXPECT_NE(monster, nullptr) << id;
         if (!monster) return nullptr;
+        // counted like a monster of the level, so that its death does not end the battle
+        battle->setMonsterCount(battle->getMonsterCount() + 1);
         battle->addEnemy(monster);
         monster->setPosition(pos);
         battle->getMonsterLayer()->addChild(monster, 10);
