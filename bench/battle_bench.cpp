@@ -1,18 +1,30 @@
-// The bullets' share of one battle frame: 400 player bullets and 100 monster
-// bullets fly one step, then the attack passes the battle runs for them
-// (monster bullets against the role, player bullets against 12 enemies and
-// against the monster bullets). Nothing hits, as in most frames, so the
-// shapes stay the same from one iteration to the next.
+// The battle's frame under load: 12 enemies, 400 player bullets and 100
+// monster bullets in flight. Nothing hits, as in most frames, so the shapes
+// stay the same from one iteration to the next.
+//
+// BM_GameUpdate: one GamingScene::gameUpdate of a started battle holding
+// them in its lists (spawn step, monsters aiming at the role, every attack
+// pass, removal step, pool housekeeping, game-over check). No rendering.
+//
+// BM_BulletsFrame: the bullets' own share, outside the scene: every bullet
+// flies one step, then each attack pair is tested one by one through
+// Entity::attack (monster bullets against the role, player bullets against
+// the enemies and against the monster bullets).
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 #include "app/GameGlobal.h"
+#include "battle/GamingScene.h"
 #include "battle/bullets/BulletBase.h"
 #include "battle/bullets/BulletClasses.h"
+#include "battle/entity/BonusPool.h"
 #include "battle/entity/BulletPool.h"
 #include "battle/entity/Entity.h"
+#include "battle/entity/MonsterPool.h"
+#include "battle/monsters/MonsterBase.h"
+#include "data/GameConfig.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -29,36 +41,41 @@ public:
     void attacking(Entity*) override {}
 };
 
-void BM_BulletsFrame(benchmark::State& state) {
+// A monster that stays where it is put.
+class StillMonster : public MonsterBase {
+public:
+    void start() override {}
+    void defense(Entity*) override {}
+    void attacking(Entity*) override {}
+};
+
+struct Field {
+    std::vector<RefPtr<Entity>> enemies, roleSide, playerBullets, monsterBullets;
+};
+
+void startDirector() {
     Director::destroyInstance();
     FileUtils::getInstance()->setAssetRoot(VORNPAW_TEST_ASSETS);
-    Director* director = Director::getInstance();
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
-    director->mainLoop(1.f / 60);
     GameGlobal::getInstance()->setGamingScene(nullptr);
     registerBulletClasses();
+}
 
+void stopDirector() {
+    GameGlobal::getInstance()->setGamingScene(nullptr);
+    Director::destroyInstance();
+    BulletPool::getInstance()->removeAllObjects();
+    BulletPool::getInstance()->clearReleaseList();
+    MonsterPool::getInstance()->removeAllObjects();
+    MonsterPool::getInstance()->clearReleaseList();
+    BonusPool::getInstance()->removeAllObjects();
+}
+
+// 400 player bullets low in the field, 100 monster bullets high above them,
+// started, on the layer; the lists get them through add.
+template <class Add>
+void makeBullets(Node* layer, Field& field, Add add) {
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> x(40, 680), yTop(700, 1200), yLow(150, 600);
-    std::vector<RefPtr<Entity>> enemies, roleSide, playerBullets, monsterBullets;
-    for (int i = 0; i < 12; ++i) {
-        RefPtr<Entity> e = createAutoreleased<StillEnemy>();
-        e->setMyType(ObjType::Monster);
-        e->setPosition(Vec2(60.f * i + 30, 1250));
-        e->setDefRect(Rect(-40, -40, 80, 80));
-        e->setisActiveCol(true);
-        scene->addChild(e.get());
-        enemies.push_back(e);
-    }
-    RefPtr<Entity> role = createAutoreleased<StillEnemy>();
-    role->setMyType(ObjType::Role);
-    role->setPosition(Vec2(360, 20));
-    role->setDefRect(Rect(-50, -80, 100, 160));
-    role->setisActiveCol(true);
-    scene->addChild(role.get());
-    roleSide.push_back(role);
-
+    std::uniform_real_distribution<float> x(40, 680), yLow(150, 600), yHigh(1000, 1120);
     auto make = [&](int camp, float y, std::vector<RefPtr<Entity>>& list) {
         BulletInfo info;
         info.bulletType = BulletInfo::TypeNormal;
@@ -67,40 +84,107 @@ void BM_BulletsFrame(benchmark::State& state) {
         info.file = "game/bullets/bulletNormal.png";
         BulletBase* b = BulletPool::getInstance()->acquireObject(info);
         b->setPosition(Vec2(x(rng), y));
-        scene->addChild(b);
+        layer->addChild(b);
         b->start();
         b->setSpeed(Vec2(0, 0.001f));  // moves, but stays in the field
         list.emplace_back(b);
+        add(camp, b);
     };
-    for (int i = 0; i < 400; ++i) make(1, yLow(rng), playerBullets);
-    for (int i = 0; i < 100; ++i) make(2, yTop(rng), monsterBullets);
-    // monster bullets must stay clear of the player bullets for no hits
-    for (auto& m : monsterBullets) m->setPosition(Vec2(m->getPosition().x, 1000 + m->getPosition().y / 10));
+    for (int i = 0; i < 400; ++i) make(1, yLow(rng), field.playerBullets);
+    for (int i = 0; i < 100; ++i) make(2, yHigh(rng), field.monsterBullets);
+}
+
+void BM_GameUpdate(benchmark::State& state) {
+    startDirector();
+    GameConfig* config = GameConfig::getInstance();
+    config->resetForTesting();
+    config->loadExp();
+    // a level without waves: the monsters below are placed by hand
+    config->loadTollgateFromText("<tollgate><object_0 mapID=\"1\" type=\"0\"></object_0></tollgate>");
+    Director* director = Director::getInstance();
+    Scene* scene = GamingScene::createScene();
+    director->runWithScene(scene);
+    director->mainLoop(1.f / 60);
+    auto* battle = static_cast<GamingScene*>(scene->getChildByName("GameFight"));
+    battle->startGame(1, 1);
+
+    Field field;
+    for (int i = 0; i < 12; ++i) {
+        MonsterInfo info;
+        info.type = MonsterInfo::TypeNormal;
+        info.hp = 100;
+        RefPtr<StillMonster> m = createAutoreleased<StillMonster>(info);
+        m->setPosition(Vec2(60.f * i + 30, 1250));
+        m->setDefRect(Rect(-40, -40, 80, 80));
+        m->setActRect(Rect(-40, -40, 80, 80));
+        m->setisActiveCol(true);
+        battle->getMonsterLayer()->addChild(m.get());
+        battle->addEnemy(m.get());
+        field.enemies.emplace_back(m.get());
+    }
+    battle->setMonsterCount(12);
+    makeBullets(battle->getLogicLayer(), field, [&](int camp, Entity* b) {
+        if (camp == 1)
+            battle->addPlayerBullet(b);
+        else
+            battle->addMonsterBullet(b);
+    });
+
+    for (auto _ : state) battle->gameUpdate(1.f / 60);
+    state.counters["enemies"] = static_cast<double>(battle->getEnemyList().size());
+    state.counters["playerBullets"] = static_cast<double>(battle->getPlayerBulletList().size());
+    state.counters["monsterBullets"] = static_cast<double>(battle->getMonsterBulletList().size());
+    state.counters["playing"] = battle->getGameState() == GameState::Playing ? 1 : 0;
+    field = Field();
+    stopDirector();
+}
+
+void BM_BulletsFrame(benchmark::State& state) {
+    startDirector();
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    director->mainLoop(1.f / 60);
+
+    Field field;
+    for (int i = 0; i < 12; ++i) {
+        RefPtr<Entity> e = createAutoreleased<StillEnemy>();
+        e->setMyType(ObjType::Monster);
+        e->setPosition(Vec2(60.f * i + 30, 1250));
+        e->setDefRect(Rect(-40, -40, 80, 80));
+        e->setisActiveCol(true);
+        scene->addChild(e.get());
+        field.enemies.push_back(e);
+    }
+    RefPtr<Entity> role = createAutoreleased<StillEnemy>();
+    role->setMyType(ObjType::Role);
+    role->setPosition(Vec2(360, 20));
+    role->setDefRect(Rect(-50, -80, 100, 160));
+    role->setisActiveCol(true);
+    scene->addChild(role.get());
+    field.roleSide.push_back(role);
+    makeBullets(scene, field, [](int, Entity*) {});
 
     int hits = 0;
     for (auto _ : state) {
         const float dt = 1.f / 60;
-        for (auto& b : playerBullets) static_cast<BulletBase*>(b.get())->bulletUpdate(dt);
-        for (auto& b : monsterBullets) static_cast<BulletBase*>(b.get())->bulletUpdate(dt);
-        for (auto& m : monsterBullets)
-            for (auto& r : roleSide) hits += m->attack(r.get());
-        for (auto& p : playerBullets)
-            for (auto& e : enemies) hits += p->attack(e.get());
-        for (auto& p : playerBullets)
-            for (auto& m : monsterBullets) hits += p->attack(m.get());
+        for (auto& b : field.playerBullets) static_cast<BulletBase*>(b.get())->bulletUpdate(dt);
+        for (auto& b : field.monsterBullets) static_cast<BulletBase*>(b.get())->bulletUpdate(dt);
+        for (auto& m : field.monsterBullets)
+            for (auto& r : field.roleSide) hits += m->attack(r.get());
+        for (auto& p : field.playerBullets)
+            for (auto& e : field.enemies) hits += p->attack(e.get());
+        for (auto& p : field.playerBullets)
+            for (auto& m : field.monsterBullets) hits += p->attack(m.get());
     }
     benchmark::DoNotOptimize(hits);
     state.counters["hits"] = hits;
-    playerBullets.clear();
-    monsterBullets.clear();
-    enemies.clear();
-    roleSide.clear();
-    Director::destroyInstance();
-    BulletPool::getInstance()->removeAllObjects();
-    BulletPool::getInstance()->clearReleaseList();
+    field = Field();
+    stopDirector();
 }
 
 }  // namespace
 
+BENCHMARK(BM_GameUpdate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BulletsFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -516,21 +516,91 @@ void eachOf(const GamingScene::EntityList& list, Fn fn) {
         fn(e.get());
     }
 }
-void pass(const GamingScene::EntityList& attackers, const GamingScene::EntityList& defenders) {
-    eachOf(attackers, [&](Entity* a) { eachOf(defenders, [&](Entity* d) { a->attack(d); }); });
-}
+
+// World positions of entities that share parents: the parent's transform to
+// the world is taken once per run of the same parent, and applied as
+// Node::convertToWorldSpace applies it.
+class WorldPositions {
+public:
+    Vec2 of(const Entity* e) {
+        const Node* parent = e->getParent();
+        if (!parent) return e->getPosition();
+        if (parent != m_parent) {
+            m_parent = parent;
+            m_toWorld = parent->getNodeToWorldTransform();
+        }
+        return m_toWorld.apply(e->getPosition());
+    }
+    // After anything may have moved.
+    void forget() { m_parent = nullptr; }
+
+private:
+    const Node* m_parent = nullptr;
+    AffineTransform m_toWorld;
+};
 }  // namespace
 
+// Most pairs of a frame are far apart. Each defender's world box is taken
+// once per pass, each attacker's reach once per attacker, and attack (the
+// exact test) runs only for pairs whose boxes meet; a pair whose boxes do not
+// meet would not have hit. A hit may change anything (positions, attack
+// tests, the lists), so after one every box is taken afresh; entities added
+// to a list during the pass get theirs when the walk reaches them.
+void GamingScene::attackPass(const EntityList& attackers, const EntityList& first, const EntityList* second) {
+    const EntityList* lists[2] = {&first, second};
+    const int listCount = second ? 2 : 1;
+    WorldPositions world;
+    auto boxOf = [&](DefenseBoxes& out, size_t j, Entity* d) {
+        Entity::WorldBox box;
+        const bool hittable = d->getDefenseBounds(world.of(d), box);
+        if (j == out.boxes.size()) {
+            out.boxes.push_back(box);
+            out.hittable.push_back(hittable);
+        } else {
+            out.boxes[j] = box;
+            out.hittable[j] = hittable;
+        }
+    };
+    // the boxes of a list up to its first empty slot
+    auto takeBoxes = [&](int k) {
+        DefenseBoxes& out = m_defenseBoxes[k];
+        const EntityList& list = *lists[k];
+        out.boxes.clear();
+        out.hittable.clear();
+        for (size_t j = 0; j < list.size() && list[j]; ++j) boxOf(out, j, list[j].get());
+    };
+    for (int k = 0; k < listCount; ++k) takeBoxes(k);
+
+    for (size_t i = 0; i < attackers.size(); ++i) {
+        RefPtr<Entity> attacker = attackers[i];
+        if (!attacker) break;
+        Entity::WorldBox reach;
+        bool reaches = attacker->getAttackBounds(world.of(attacker.get()), reach);
+        for (int k = 0; k < listCount && reaches; ++k) {
+            const EntityList& defenders = *lists[k];
+            DefenseBoxes& boxes = m_defenseBoxes[k];
+            for (size_t j = 0; j < defenders.size() && reaches; ++j) {
+                Entity* d = defenders[j].get();
+                if (!d) break;
+                if (j >= boxes.boxes.size()) boxOf(boxes, j, d);
+                if (!boxes.hittable[j] || !reach.meets(boxes.boxes[j])) continue;
+                RefPtr<Entity> defender(d);
+                if (!attacker->attack(d)) continue;
+                world.forget();
+                for (int m = 0; m < listCount; ++m) takeBoxes(m);
+                reaches = attacker->getAttackBounds(world.of(attacker.get()), reach);
+            }
+        }
+    }
+}
+
 void GamingScene::collisionCheckLogic() {
-    pass(m_monsterBulletList, m_roleSideList);
-    eachOf(m_enemyList, [&](Entity* enemy) {
-        eachOf(m_bubbleList, [&](Entity* b) { enemy->attack(b); });
-        eachOf(m_roleSideList, [&](Entity* r) { enemy->attack(r); });
-    });
-    pass(m_playerBulletList, m_enemyList);
-    pass(m_playerBulletList, m_monsterBulletList);
-    pass(m_playerBulletList, m_bubbleList);
-    pass(m_bonusList, m_roleSideList);
+    attackPass(m_monsterBulletList, m_roleSideList);
+    attackPass(m_enemyList, m_bubbleList, &m_roleSideList);
+    attackPass(m_playerBulletList, m_enemyList);
+    attackPass(m_playerBulletList, m_monsterBulletList);
+    attackPass(m_playerBulletList, m_bubbleList);
+    attackPass(m_bonusList, m_roleSideList);
 
     eachOf(m_petList, [&](Entity* p) {
         auto* pet = dynamic_cast<GameCompanion*>(p);

@@ -173,6 +173,9 @@ private:
     void spawnStep(float dt);
     void roleSideStep();
     void collisionCheckLogic();
+    // Each attacker against the defenders of first, then of second (when
+    // given), in list order; see the source for the box rejection.
+    void attackPass(const EntityList& attackers, const EntityList& first, const EntityList* second = nullptr);
     void removalStep();
     void gameOver();
     void addToList(EntityList& list, Entity* entity, const char* what);
@@ -214,4 +217,12 @@ private:
     EntityList m_playerBulletList;
     EntityList m_monsterBulletList;
     EntityList m_bonusList;
+
+    // Scratch of attackPass, kept to spare the allocations: the defenders'
+    // world boxes of each list, and whether each can be hit.
+    struct DefenseBoxes {
+        std::vector<Entity::WorldBox> boxes;
+        std::vector<unsigned char> hittable;
+    };
+    DefenseBoxes m_defenseBoxes[2];
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "battle/entity/BattleLists.h"
 #include "battle/entity/CollisionDetector.h"
@@ -14,7 +15,26 @@ using namespace engine;
 
 namespace {
 constexpr double kPiD = 3.14159265358979323846;
+constexpr float kDegToRadF = static_cast<float>(kPiD / 180.0);
+
+// The box of a w x h rectangle centred at (cx, cy) turned by |cos|, |sin|,
+// widened by a point plus a little of its distance from the origin: the
+// exact test works in another frame in single precision, and a pair it
+// calls touching must not be rejected here.
+Entity::WorldBox turnedBox(float cx, float cy, float hw, float hh, float cs, float sn) {
+    const float ex = cs * hw + sn * hh, ey = sn * hw + cs * hh;
+    const float slack = 1.f + 1e-5f * (std::fabs(cx) + std::fabs(cy) + ex + ey);
+    // a shape at infinity (or NaN) is left to the exact test, which decides it as before
+    if (!std::isfinite(slack)) {
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        return {-inf, -inf, inf, inf};
+    }
+    return {cx - ex - slack, cy - ey - slack, cx + ex + slack, cy + ey + slack};
 }
+
+// A rectangle the attack tests skip.
+bool emptyRect(const Rect& r) { return r.size.width == 0 || r.size.height == 0; }
+}  // namespace
 
 Entity::Entity() = default;
 Entity::~Entity() = default;
@@ -80,6 +100,38 @@ Vec2 Entity::getWorldPosition() const {
     return parent ? parent->convertToWorldSpace(getPosition()) : getPosition();
 }
 
+bool Entity::getAttackBounds(const Vec2& worldPos, WorldBox& box) const {
+    const Rect act = getActRect();
+    if (!getisActiveCol() || emptyRect(act)) return false;
+    const float angle = getActAngle() * kDegToRadF;
+    const float sn = std::sin(angle), cs = std::cos(angle);
+    const float hw = std::fabs(act.size.width) * 0.5f, hh = std::fabs(act.size.height) * 0.5f;
+    const float cx = worldPos.x + act.origin.x + act.size.width * 0.5f;
+    const float cy = worldPos.y + act.origin.y + act.size.height * 0.5f;
+    // turned about the centre
+    box = turnedBox(cx, cy, hw, hh, std::fabs(cs), std::fabs(sn));
+    // turned clockwise about the bottom centre: the centre swings to
+    // root + (h/2 sin, h/2 cos)
+    const float half = act.size.height * 0.5f;
+    const float rootY = worldPos.y + act.origin.y;
+    const WorldBox beam = turnedBox(cx + half * sn, rootY + half * cs, hw, hh, std::fabs(cs), std::fabs(sn));
+    box.minX = std::min(box.minX, beam.minX);
+    box.minY = std::min(box.minY, beam.minY);
+    box.maxX = std::max(box.maxX, beam.maxX);
+    box.maxY = std::max(box.maxY, beam.maxY);
+    return true;
+}
+
+bool Entity::getDefenseBounds(const Vec2& worldPos, WorldBox& box) const {
+    const Rect def = getDefRect();
+    if (!getisActiveCol() || emptyRect(def)) return false;
+    const float angle = getDefAngle() * kDegToRadF;
+    box = turnedBox(worldPos.x + def.origin.x + def.size.width * 0.5f,
+                    worldPos.y + def.origin.y + def.size.height * 0.5f, std::fabs(def.size.width) * 0.5f,
+                    std::fabs(def.size.height) * 0.5f, std::fabs(std::cos(angle)), std::fabs(std::sin(angle)));
+    return true;
+}
+
 bool Entity::attack(Entity* target) {
     if (!target || !m_isActiveCol || !target->getisActiveCol()) return false;
     const Rect act = getActRect();
@@ -87,6 +139,19 @@ bool Entity::attack(Entity* target) {
     if (act.size.width == 0 || act.size.height == 0 || def.size.width == 0 || def.size.height == 0) return false;
     const Rect a(target->getWorldPosition() + def.origin, def.size);
     const Rect b(getWorldPosition() + act.origin, act.size);
+    {
+        // however both are turned about their centres, each stays within its
+        // half diagonal of it: centres farther apart cannot overlap
+        const float dx = (a.origin.x + a.size.width * 0.5f) - (b.origin.x + b.size.width * 0.5f);
+        const float dy = (a.origin.y + a.size.height * 0.5f) - (b.origin.y + b.size.height * 0.5f);
+        const float aw = a.size.width, ah = a.size.height, bw = b.size.width, bh = b.size.height;
+        const float reach = 0.5f * (std::sqrt(aw * aw + ah * ah) + std::sqrt(bw * bw + bh * bh)) + 1.f +
+                            1e-5f * (std::fabs(a.origin.x) + std::fabs(a.origin.y) + std::fabs(b.origin.x) +
+                                     std::fabs(b.origin.y));
+        // a point at infinity (or NaN) goes on to the exact test, which decides it as before
+        const float d2 = dx * dx + dy * dy;
+        if (std::isfinite(d2) && d2 > reach * reach) return false;
+    }
     const float defAngle = target->getDefAngle(), actAngle = getActAngle();
     const CollisionDetector::Corners pts = CollisionDetector::AxistConvert(a, defAngle, b, actAngle);
     if (!CollisionDetector::coreDetection(pts.data(), 4, defAngle, pts.data() + 5, 4, actAngle)) return false;

@@ -106,6 +106,27 @@ public:
     // converted); the rectangles are relative to it.
     engine::Vec2 getWorldPosition() const;
 
+    // An axis-aligned box in world space; the bounds below give a shape that
+    // is not finite the whole plane.
+    struct WorldBox {
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        // Whether the boxes share a point.
+        bool meets(const WorldBox& o) const {
+            return !(minX > o.maxX || maxX < o.minX || minY > o.maxY || maxY < o.minY);
+        }
+    };
+    // The world box this entity's attack can reach when it stands at worldPos
+    // (its world position): the act rect turned by the act angle about its
+    // centre and about its bottom centre (a beam's root), slightly widened.
+    // False when the attack can hit nothing (attack tests off, empty act rect).
+    // The battle calls attack only for pairs where this box meets the
+    // target's defense box, so an attack that reaches further must widen it.
+    virtual bool getAttackBounds(const engine::Vec2& worldPos, WorldBox& box) const;
+    // The world box of the def rect turned by the def angle about its centre,
+    // slightly widened; false when the entity cannot be hit (attack tests
+    // off, empty def rect).
+    bool getDefenseBounds(const engine::Vec2& worldPos, WorldBox& box) const;
+
     engine::ui::LoadingBar* getHealthBar() const;
     engine::Sprite* getHealthBarBackground() const;
     const std::string& getHealthBarImage() const { return m_healthBarImage; }
