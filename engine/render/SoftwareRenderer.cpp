@@ -144,10 +144,13 @@ RENDER_INLINE uint32_t scalePixel(uint32_t p, uint32_t f) {
 #endif
 
 #if defined(__SSE2__)
-// The body of a span four pixels at a time, with the same bytes as put()
-// below; returns the first pixel left for the one-by-one loop. fetch(x, src)
-// gives the premultiplied texels of pixels x .. x + 3, or false when all four
-// are transparent, which leaves the pixels as they are under either blend.
+// A span four pixels at a time, with the same bytes as put() below; returns
+// the first pixel left for the one-by-one loop. fetch(x, n, src) gives the
+// premultiplied texels of pixels x .. x + 3, of which the first n lie on the
+// span (it reads no texel for the others), or false when all four are
+// transparent, which leaves the pixels as they are under either blend. The
+// last one to three pixels go as a block too when the row has room for it;
+// its lanes past the span's end write back what they read.
 template <Tint T, Op O, class Fetch>
 RENDER_INLINE int drawWide(const SpanState& s, uint32_t* row, const uint8_t* maskRow, int x, int x1, Fetch&& fetch) {
     using namespace lanes;
@@ -158,14 +161,14 @@ RENDER_INLINE int drawWide(const SpanState& s, uint32_t* row, const uint8_t* mas
         mod = _mm_setr_epi16(short(s.mod[0]), short(s.mod[1]), short(s.mod[2]), short(s.mod[3]), short(s.mod[0]),
                              short(s.mod[1]), short(s.mod[2]), short(s.mod[3]));
     }
-    for (; x + 4 <= x1; x += 4) {
+    auto block = [&](int n) LAMBDA_INLINE {
         Wide src;
-        if (!fetch(x, src)) continue;
+        if (!fetch(x, n, src)) return;
         if constexpr (T != Tint::White) src = scale(src, mod);
-        __m128i mask = _mm_setzero_si128();
+        __m128i keep = n < 4 ? _mm_cmpgt_epi32(_mm_set1_epi32(n), _mm_setr_epi32(0, 1, 2, 3)) : _mm_set1_epi32(-1);
         if (maskRow) {
-            mask = maskOf(maskRow + x);
-            if (allZero(mask)) continue;
+            keep = _mm_and_si128(keep, maskOf(maskRow + x));
+            if (allZero(keep)) return;
         }
         const __m128i dst = load4(row + x);
         __m128i out;
@@ -174,14 +177,19 @@ RENDER_INLINE int drawWide(const SpanState& s, uint32_t* row, const uint8_t* mas
         } else {
             out = _mm_adds_epu8(dst, narrow(src));
         }
-        if (maskRow) out = select(mask, out, dst);
+        if (maskRow || n < 4) out = select(keep, out, dst);
         store4(row + x, out);
+    };
+    for (; x + 4 <= x1; x += 4) block(4);
+    if (x < x1 && x + 4 <= s.stride) {
+        block(x1 - x);
+        x = x1;
     }
     return x;
 }
 
-// Runs drawWide over the start of a span with the fetch that fits its
-// stepping, and moves x0 and the attributes on to the rest.
+// Runs drawWide over a span with the fetch that fits its stepping, and moves
+// x0 and the attributes on to what is left.
 template <Sample S, Tint T, Op O>
 RENDER_INLINE void drawSpanWide(const SpanState& s, uint32_t* row, const uint8_t* maskRow, int& x0, int x1,
                                 SpanAttribs& a) {
@@ -189,7 +197,7 @@ RENDER_INLINE void drawSpanWide(const SpanState& s, uint32_t* row, const uint8_t
     const int start = x0;
     if constexpr (S == Sample::None) {
         const Wide white = widen(_mm_set1_epi32(-1));
-        x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int, Wide& src) LAMBDA_INLINE {
+        x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int, int, Wide& src) LAMBDA_INLINE {
             src = white;
             return true;
         });
@@ -197,18 +205,21 @@ RENDER_INLINE void drawSpanWide(const SpanState& s, uint32_t* row, const uint8_t
     } else if constexpr (S == Sample::Nearest) {
         if (a.dudx == 0x10000 && a.dvdx == 0) {
             const uint32_t* t = s.texels + ptrdiff_t(a.v >> 16) * s.texPitch + (a.u >> 16);
-            x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int x, Wide& src) LAMBDA_INLINE {
-                const __m128i p = load4(t + (x - start));
-                if (allZero(p)) return false;
-                src = widen(p);
+            x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int x, int n, Wide& src) LAMBDA_INLINE {
+                const uint32_t* p = t + (x - start);
+                const __m128i v = n == 4 ? load4(p)
+                                         : _mm_setr_epi32(int(p[0]), int(p[std::min(1, n - 1)]),
+                                                          int(p[std::min(2, n - 1)]), 0);
+                if (allZero(v)) return false;
+                src = widen(v);
                 return true;
             });
             a.u += (x0 - start) * 0x10000;
             return;
         }
-        x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int, Wide& src) LAMBDA_INLINE {
-            uint32_t p[4];
-            for (int k = 0; k < 4; ++k) {
+        x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int, int n, Wide& src) LAMBDA_INLINE {
+            uint32_t p[4] = {0, 0, 0, 0};
+            for (int k = 0; k < n; ++k) {
                 p[k] = s.texels[ptrdiff_t(a.v >> 16) * s.texPitch + (a.u >> 16)];
                 a.u += a.dudx;
                 a.v += a.dvdx;
@@ -226,9 +237,22 @@ RENDER_INLINE void drawSpanWide(const SpanState& s, uint32_t* row, const uint8_t
             const uint32_t* r0 = s.texels + ptrdiff_t(vv >> 16) * s.texPitch + (uu >> 16);
             const uint32_t* r1 = r0 + s.texPitch;
             const Weights wx = weights((uint32_t(uu) >> 8) & 0xff), wy = weights((uint32_t(vv) >> 8) & 0xff);
-            x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int x, Wide& src) LAMBDA_INLINE {
+            x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int x, int n, Wide& src) LAMBDA_INLINE {
                 const int i = x - start;
-                const __m128i a0 = load4(r0 + i), b0 = load4(r1 + i), a1 = load4(r0 + i + 1), b1 = load4(r1 + i + 1);
+                __m128i a0, b0, a1, b1;
+                if (n == 4) {
+                    a0 = load4(r0 + i);
+                    b0 = load4(r1 + i);
+                    a1 = load4(r0 + i + 1);
+                    b1 = load4(r1 + i + 1);
+                } else {
+                    // the span reads texel columns up to i + n
+                    auto pick = [&](const uint32_t* r, int k) { return int(r[i + std::min(k, n)]); };
+                    a0 = _mm_setr_epi32(pick(r0, 0), pick(r0, 1), pick(r0, 2), 0);
+                    b0 = _mm_setr_epi32(pick(r1, 0), pick(r1, 1), pick(r1, 2), 0);
+                    a1 = _mm_setr_epi32(pick(r0, 1), pick(r0, 2), pick(r0, 3), 0);
+                    b1 = _mm_setr_epi32(pick(r1, 1), pick(r1, 2), pick(r1, 3), 0);
+                }
                 if (allZero(_mm_or_si128(_mm_or_si128(a0, b0), _mm_or_si128(a1, b1)))) return false;
                 src = mix(mix(widen(a0), widen(b0), wy), mix(widen(a1), widen(b1), wy), wx);
                 return true;
@@ -236,10 +260,14 @@ RENDER_INLINE void drawSpanWide(const SpanState& s, uint32_t* row, const uint8_t
             a.u += (x0 - start) * 0x10000;
             return;
         }
-        x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int, Wide& src) LAMBDA_INLINE {
+        x0 = drawWide<T, O>(s, row, maskRow, x0, x1, [&](int, int n, Wide& src) LAMBDA_INLINE {
             __m128i top[4], bottom[4];
-            int32_t fx[4], fy[4];
+            int32_t fx[4] = {0, 0, 0, 0}, fy[4] = {0, 0, 0, 0};
             for (int k = 0; k < 4; ++k) {
+                if (k >= n) {
+                    top[k] = bottom[k] = _mm_setzero_si128();
+                    continue;
+                }
                 const int32_t uu = a.u - 0x8000, vv = a.v - 0x8000;
                 const uint32_t* p = s.texels + ptrdiff_t(vv >> 16) * s.texPitch + (uu >> 16);
                 top[k] = load2(p);
@@ -385,7 +413,12 @@ SpanFn pickSpanWith(Sample s, Tint t, Op o) {
 struct SpanPair {
     SpanFn clamped, direct;
     void run(const SpanState& s, int y, int x0, int x1, const SpanAttribs& a, bool textured) const {
-        if (textured && x1 > x0) {
+        if (!textured) {
+            // nothing to read, so nothing to clamp
+            direct(s, y, x0, x1, a);
+            return;
+        }
+        if (x1 > x0) {
             // u and v are linear along the span: its ends bound every read
             const int32_t n = x1 - x0 - 1;
             const int64_t uEnd = int64_t(a.u) + int64_t(a.dudx) * n, vEnd = int64_t(a.v) + int64_t(a.dvdx) * n;

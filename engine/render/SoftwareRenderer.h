@@ -8,6 +8,8 @@
 // marked anti-aliased are sampled bilinearly, others nearest; a texture
 // drawn exactly one texel per pixel is copied without filtering either way.
 // Colours are straight alpha; the framebuffer keeps coverage in its alpha.
+// Where the CPU has SSE2, spans are drawn four pixels at a time, to exactly
+// the bytes the one-pixel loop gives.
 #pragma once
 
 #include <cstdint>
