@@ -49,6 +49,12 @@ private:
         engine::EventDispatcher* touches = engine::Director::getInstance()->getEventDispatcher();
         if (GamingScene* running = GameGlobal::getInstance()->getGamingScene()) m_battle = running;
         if (!m_battle) return;
+        // touches are off while the scene slides in: a finger put down then is
+        // never heard, so wait and put it down afresh
+        if (!touches->isEnabled()) {
+            m_down = false;
+            return;
+        }
         const GameState state = m_battle->getGameState();
         m_kills = m_battle->getMonsterShot();
         if (state == GameState::Win || state == GameState::Lose) {

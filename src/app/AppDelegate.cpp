@@ -2,6 +2,8 @@
 
 #include "app/LoginScene.h"
 #include "app/VornLoadingScene.h"
+#include "data/GameConfig.h"
+#include "engine/base/Log.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/FileUtils.h"
@@ -43,6 +45,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
         // the title's entry loads the tables; the battle follows on the next frame
         const TollgatePosition position(m_startStar, m_startLevel);
         director->runOnMainThread([position] {
+            // what the level panel does before its start button routes here; it
+            // refuses to start with no weapon worn, where a new player is first
+            // guided to wear the one they own
+            GameConfig* config = GameConfig::getInstance();
+            if (config->getWearWeaponVec().empty() && config->checkWeaponIsHave(1)) {
+                config->wearWeapon(1);
+                config->saveWeaponData();
+            }
+            if (!config->loadTollgateFile(position.starID, position.tollgateIndex, false)) {
+                engine::log("AppDelegate: no level %d-%d", position.starID, position.tollgateIndex);
+                return;
+            }
             VornLoadingScene* loading = VornLoadingScene::create(SceneTag::Login, SceneTag::Gaming);
             if (!loading) return;
             loading->setTollgatePosition(position);
