@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/GameGlobal.h"
 #include "app/LoadingBarProgressTo.h"
@@ -538,26 +542,47 @@ private:
     const Node* m_parent = nullptr;
     AffineTransform m_toWorld;
 };
+
+// The first box at or after from (below end) that may meet the reach given
+// as (maxX, maxY, -minX, -minY); end when none. boxes: four floats each,
+// 16-byte aligned.
+size_t nextMeeting(const float* boxes, size_t from, size_t end, const float reach[4]) {
+#if defined(__SSE2__)
+    const __m128 r = _mm_loadu_ps(reach);
+    for (; from < end; ++from)
+        if (_mm_movemask_ps(_mm_cmpgt_ps(_mm_load_ps(boxes + 4 * from), r)) == 0) return from;
+#else
+    for (; from < end; ++from) {
+        const float* b = boxes + 4 * from;
+        if (!(b[0] > reach[0] || b[1] > reach[1] || b[2] > reach[2] || b[3] > reach[3])) return from;
+    }
+#endif
+    return end;
+}
+
 }  // namespace
 
 // Most pairs of a frame are far apart. Each defender's world box is taken
-// once per pass, each attacker's reach once per attacker, and attack (the
-// exact test) runs only for pairs whose boxes meet; a pair whose boxes do not
-// meet would not have hit. A hit may change anything (positions, attack
-// tests, the lists), so after one every box is taken afresh; entities added
-// to a list during the pass get theirs when the walk reaches them.
+// once per pass, each attacker's reach once per frame, and attack (the exact
+// test) runs only for pairs whose boxes meet; a pair whose boxes do not meet
+// would not have hit. A hit may change anything (positions, attack tests,
+// the lists), so after one every box is taken afresh; entities added to a
+// list during the pass get theirs when the walk reaches them.
 void GamingScene::attackPass(const EntityList& attackers, const EntityList& first, const EntityList* second) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
     const EntityList* lists[2] = {&first, second};
     const int listCount = second ? 2 : 1;
     WorldPositions world;
     auto boxOf = [&](DefenseBoxes& out, size_t j, Entity* d) {
         Entity::WorldBox box;
         const bool hittable = d->getDefenseBounds(world.of(d), box);
+        SignedBox sb = {{inf, inf, inf, inf}};
+        if (hittable) sb = {{box.minX, box.minY, -box.maxX, -box.maxY}};
         if (j == out.boxes.size()) {
-            out.boxes.push_back(box);
+            out.boxes.push_back(sb);
             out.hittable.push_back(hittable);
         } else {
-            out.boxes[j] = box;
+            out.boxes[j] = sb;
             out.hittable[j] = hittable;
         }
     };
@@ -570,31 +595,62 @@ void GamingScene::attackPass(const EntityList& attackers, const EntityList& firs
         for (size_t j = 0; j < list.size() && list[j]; ++j) boxOf(out, j, list[j].get());
     };
     for (int k = 0; k < listCount; ++k) takeBoxes(k);
+    if (m_reachList != &attackers) {
+        m_reachList = &attackers;
+        ++m_reachEpoch;
+    }
+    auto reachOf = [&](size_t i, Entity* a) -> const Reach& {
+        if (i >= m_reaches.size()) m_reaches.resize(i + 1);
+        Reach& r = m_reaches[i];
+        if (r.epoch != m_reachEpoch) {
+            r.reaches = a->getAttackBounds(world.of(a), r.box);
+            r.epoch = m_reachEpoch;
+        }
+        return r;
+    };
 
     for (size_t i = 0; i < attackers.size(); ++i) {
         RefPtr<Entity> attacker = attackers[i];
         if (!attacker) break;
-        Entity::WorldBox reach;
-        bool reaches = attacker->getAttackBounds(world.of(attacker.get()), reach);
-        for (int k = 0; k < listCount && reaches; ++k) {
+        const Reach* reach = &reachOf(i, attacker.get());
+        for (int k = 0; k < listCount && reach->reaches; ++k) {
             const EntityList& defenders = *lists[k];
             DefenseBoxes& boxes = m_defenseBoxes[k];
-            for (size_t j = 0; j < defenders.size() && reaches; ++j) {
+            float r[4] = {reach->box.maxX, reach->box.maxY, -reach->box.minX, -reach->box.minY};
+            for (size_t j = 0; j < defenders.size() && reach->reaches; ++j) {
+                // the boxes taken so far are scanned at once; later entries one by one
+                if (j < boxes.boxes.size()) {
+                    j = nextMeeting(boxes.boxes.data()->v, j, boxes.boxes.size(), r);
+                    if (j == boxes.boxes.size()) {
+                        --j;
+                        continue;
+                    }
+                }
                 Entity* d = defenders[j].get();
                 if (!d) break;
-                if (j >= boxes.boxes.size()) boxOf(boxes, j, d);
-                if (!boxes.hittable[j] || !reach.meets(boxes.boxes[j])) continue;
+                if (j >= boxes.boxes.size()) {
+                    boxOf(boxes, j, d);
+                    if (nextMeeting(boxes.boxes.data()->v, j, j + 1, r) != j) continue;
+                }
+                if (!boxes.hittable[j]) continue;
                 RefPtr<Entity> defender(d);
                 if (!attacker->attack(d)) continue;
                 world.forget();
                 for (int m = 0; m < listCount; ++m) takeBoxes(m);
-                reaches = attacker->getAttackBounds(world.of(attacker.get()), reach);
+                ++m_reachEpoch;
+                reach = &reachOf(i, attacker.get());
+                r[0] = reach->box.maxX;
+                r[1] = reach->box.maxY;
+                r[2] = -reach->box.minX;
+                r[3] = -reach->box.minY;
             }
         }
     }
 }
 
 void GamingScene::collisionCheckLogic() {
+    // everything may have moved since the last frame
+    m_reachList = nullptr;
     attackPass(m_monsterBulletList, m_roleSideList);
     attackPass(m_enemyList, m_bubbleList, &m_roleSideList);
     attackPass(m_playerBulletList, m_enemyList);

@@ -218,11 +218,26 @@ private:
     EntityList m_monsterBulletList;
     EntityList m_bonusList;
 
-    // Scratch of attackPass, kept to spare the allocations: the defenders'
-    // world boxes of each list, and whether each can be hit.
+    // Scratch of attackPass, kept to spare the allocations. A defender's box
+    // is kept as (minX, minY, -maxX, -maxY), so that one comparison of four
+    // lanes rejects a pair; one that cannot be hit has infinities there and
+    // a false hittable flag.
+    struct alignas(16) SignedBox {
+        float v[4];
+    };
     struct DefenseBoxes {
-        std::vector<Entity::WorldBox> boxes;
+        std::vector<SignedBox> boxes;
         std::vector<unsigned char> hittable;
     };
     DefenseBoxes m_defenseBoxes[2];
+    // The attackers' reaches, kept from one pass to the next over the same
+    // list while nothing hits (an entry counts only with the current epoch).
+    struct Reach {
+        Entity::WorldBox box;
+        bool reaches = false;
+        unsigned epoch = 0;
+    };
+    std::vector<Reach> m_reaches;
+    const EntityList* m_reachList = nullptr;
+    unsigned m_reachEpoch = 0;
 };

@@ -4,6 +4,7 @@
 // what testing every pair one by one hits, in the same order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -33,7 +34,9 @@ public:
     void start() override {}
     void defense(Entity* attacker) override {
         if (g_log) g_log->push_back(attacker->getName() + ">" + getName());
+        if (onHit) onHit();
     }
+    std::function<void()> onHit;
     void attacking(Entity*) override {
         if (oneShot) setisActiveCol(false);
     }
@@ -236,6 +239,35 @@ TEST_F(AttackPassTest, HitsWhatEveryPairHitsInTheSameOrder) {
         EXPECT_GT(expected.size(), 30u);
         EXPECT_EQ(log, expected);
     }
+}
+
+TEST_F(AttackPassTest, AHitThatMovesOrAddsDefendersIsSeenInTheSamePass) {
+    Node* layer = battle->getMonsterLayer();
+    auto place = [&](const std::string& name, Vec2 pos) {
+        Piece* p = Piece::create(name);
+        p->setPosition(pos);
+        p->setActRect(Rect(-10, -10, 20, 20));
+        p->setDefRect(Rect(-10, -10, 20, 20));
+        layer->addChild(p);
+        return p;
+    };
+    Piece* bullet = place("a", Vec2(100, 100));
+    battle->addPlayerBullet(bullet);
+    Piece* first = place("d0", Vec2(105, 100));
+    Piece* far = place("d1", Vec2(400, 400));
+    battle->addEnemy(first);
+    battle->addEnemy(far);
+    // the first hit brings the far one over and adds a third on the spot
+    bool done = false;
+    first->onHit = [&] {
+        if (done) return;
+        done = true;
+        far->setPosition(Vec2(95, 100));
+        battle->addEnemy(place("d2", Vec2(100, 95)));
+    };
+    battle->changeState(GameState::Playing);
+    battle->gameUpdate(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a>d0", "a>d1", "a>d2"}));
 }
 
 }  // namespace
