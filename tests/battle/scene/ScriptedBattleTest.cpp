@@ -1,6 +1,7 @@
 // Whole battles played headless on the engine clock: a level started with
-// startGame, monsters released by the scene from the monster pool, real
-// bullets fired through the weapon actions, and the hits decided by the
+// startGame, the game's monsters released by the scene from the monster
+// pool, real bullets fired through the weapon actions (the monsters' own
+// weapons and the role's gun), and the hits decided by the
 // scene's attack passes, until the battle is won or lost.
 #include <gtest/gtest.h>
 
@@ -15,9 +16,11 @@
 #include "battle/entity/BulletPool.h"
 #include "battle/entity/MonsterPool.h"
 #include "battle/gameover/GameOverFactory.h"
-#include "battle/monsters/MonsterBase.h"
+#include "battle/monsters/Monster.h"
+#include "battle/monsters/MonsterClasses.h"
 #include "battle/role/FightRole.h"
 #include "battle/role/WeaponAction.h"
+#include "data/DBHelper.h"
 #include "data/GameConfig.h"
 #include "support/TestSupport.h"
 
@@ -25,49 +28,15 @@ using namespace engine;
 
 namespace {
 
-// A plain monster: flies at its speed, fires a normal bullet along its shot
-// direction every shot interval, counts as shot when its hit points run out
-// and breaks on whatever it hits.
-class ScriptMonster : public MonsterBase {
-public:
-    static MonsterBase* create(const MonsterInfo& info) { return createAutoreleased<ScriptMonster>(info); }
-    void start() override {
-        initBlood(static_cast<int>(getMaxBlood()), false, Vec2());
-        setisActiveCol(true);
-        setDefRect(Rect(-40, -40, 80, 80));
-        setActRect(Rect(-40, -40, 80, 80));
-        m_shotTimer = getShotInterval();
-        schedule([this](float dt) { step(dt * GameGlobal::getInstance()->getEnemySpeedFactor()); }, 0.f, "move");
-    }
-    void defense(Entity* attacker) override {
-        attackedBy(attacker, 0);
-        if (getiHP() < 1) {
-            if (GamingScene* s = GameGlobal::getInstance()->getGamingScene()) s->setMonsterShot(s->getMonsterShot() + 1);
-            toDestory();
-        }
-    }
-    void attacking(Entity*) override { toDestory(); }
-
-private:
-    void step(float dt) {
-        updatePos(dt);
-        if (getShotInterval() <= 0) return;
-        m_shotTimer -= dt;
-        if (m_shotTimer > 0) return;
-        m_shotTimer = getShotInterval();
-        m_weapon.shotAction(this, getShotDir());
-    }
-    WeaponNormalAction m_weapon;
-    float m_shotTimer = 0;
-};
-
-// 20 hit points each; "slow" drifts down and never shoots, "gunner" stays
-// high and shoots hard every half second.
+// 20 hit points each, with the plain monster's armature; "drifter" comes
+// down slowly and never shoots, "gunner" shoots 40-point bullets every half
+// second while it is inside the shooting band.
 const char* kMonsters =
     "<m>"
-    "<object id=\"1\" name=\"slow\" type=\"1\" level=\"1\" hp=\"20\" speed=\"0,-40\" attnum=\"1\"/>"
-    "<object id=\"2\" name=\"gunner\" type=\"1\" level=\"1\" hp=\"20\" speed=\"0,-20\" attnum=\"400\""
-    " shotInterval=\"0.5\"/>"
+    "<object id=\"1\" name=\"drifter\" type=\"1\" level=\"1\" hp=\"20\" file=\"armature/monster_blob.json\""
+    " speed=\"0,-40\" accelerate=\"0,0\" attnum=\"1\" attType=\"0\" shotInterval=\"0\" mskill=\"0\"/>"
+    "<object id=\"2\" name=\"gunner\" type=\"1\" level=\"1\" hp=\"20\" file=\"armature/monster_blob.json\""
+    " speed=\"0,-100\" accelerate=\"0,0\" attnum=\"40\" attType=\"1\" shotInterval=\"0.5\" mskill=\"0\"/>"
     "</m>";
 
 std::string wave(int index, int monster, float delay, const char* pos) {
@@ -75,8 +44,9 @@ std::string wave(int index, int monster, float delay, const char* pos) {
            "\" nextDelay=\"" + std::to_string(delay) + "\" startPosX=\"" + pos + "\"/>";
 }
 
+// every gunner of the level may shoot
 std::string level(const std::string& waves) {
-    return "<tollgate><object_0 mapID=\"1\" type=\"0\"></object_0>" + waves + "</tollgate>";
+    return "<tollgate><object_0 mapID=\"1\" type=\"0\" chanceID=\"2:1\"></object_0>" + waves + "</tollgate>";
 }
 
 class ScriptedBattleTest : public testsupport::EngineTest {
@@ -84,11 +54,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         clearPools();
-        MonsterPool::getInstance()->registerClass("Monster", &ScriptMonster::create);
+        registerMonsterClasses();
         GameConfig* config = GameConfig::getInstance();
         config->resetForTesting();
         config->loadExp();
         config->loadMonstersFromText(kMonsters);
+        DBHelper::getInstance()->init();
         scene = runEmptyScene();
     }
     void TearDown() override {
@@ -182,17 +153,21 @@ TEST_F(ScriptedBattleTest, MonsterBulletsWearTheRoleDownAndTheBattleIsLost) {
     ASSERT_FALSE(HasFailure());
     const int maxHp = static_cast<int>(role->getMaxBlood());
     ASSERT_GT(maxHp, 0);
-    int frames = 0, lowestHp = maxHp;
+    int frames = 0;
+    std::vector<int> hpSeen{maxHp};
     size_t mostMonsterBullets = 0;
     while (battle->getGameState() == GameState::Playing && frames < 60 * 60) {
         mostMonsterBullets = std::max(mostMonsterBullets, battle->getMonsterBulletList().size());
         stepFrames(1);
-        lowestHp = std::min(lowestHp, role->getiHP());
+        if (role->getiHP() != hpSeen.back()) hpSeen.push_back(role->getiHP());
         ++frames;
     }
     ASSERT_EQ(battle->getGameState(), GameState::LoseDelay) << "after " << frames << " frames";
     EXPECT_LT(role->getiHP(), 1);
     EXPECT_GE(mostMonsterBullets, 1u);
+    // one bullet at a time, 40 points each
+    ASSERT_GE(hpSeen.size(), 3u);
+    for (size_t i = 1; i < hpSeen.size(); ++i) EXPECT_EQ(hpSeen[i - 1] - hpSeen[i], 40) << "hit " << i;
     // the monster never came down to the role: its bullets did it
     ASSERT_EQ(battle->getEnemyList().size(), 1u);
     EXPECT_GT(battle->getEnemyList().front()->getWorldPosition().y, role->getWorldPosition().y + 300);
