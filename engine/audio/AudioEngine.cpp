@@ -66,7 +66,8 @@ std::string AudioEngine::resolve(const std::string& file, const char* what) {
         return {};
     }
     std::string full = FileUtils::getInstance()->fullPathForFilename(file);
-    if (full.empty()) log("audio: %s: file not found: %s", what, file.c_str());
+    if (full.empty() && isFirstReport(std::string("audio:") + what + ":" + file))
+        log("audio: %s: file not found: %s", what, file.c_str());
     return full;
 }
 

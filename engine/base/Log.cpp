@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,13 @@ void log(const char* format, ...) {
         if (g_verbose) std::fprintf(stderr, "%s\n", line.c_str());
     }
     if (target) target(line);
+}
+
+bool isFirstReport(const std::string& key) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    return reported.insert(key).second;
 }
 
 void setLogVerbose(bool verbose) {

@@ -16,6 +16,11 @@ namespace engine {
 // printf-style; a line feed is added.
 void log(const char* format, ...) ENGINE_PRINTF_FORMAT(1, 2);
 
+// True the first time it is asked about `key`, false after: for failures
+// that repeat every frame (a missing picture, a missing sound), which are
+// logged once. Thread-safe.
+bool isFirstReport(const std::string& key);
+
 void setLogVerbose(bool verbose);
 bool isLogVerbose();
 

@@ -116,7 +116,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     if (Texture2D* cached = m_impl->find(filename)) return cached;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(filename);
     if (path.empty()) {
-        log("TextureCache: image not found: %s", filename.c_str());
+        if (isFirstReport("TextureCache:" + filename)) log("TextureCache: image not found: %s", filename.c_str());
         return nullptr;
     }
     if (Texture2D* cached = m_impl->find(path)) {
@@ -135,7 +135,8 @@ void TextureCache::addImageAsync(const std::string& filename, std::function<void
     Impl::Job job;
     job.name = filename;
     job.path = filename.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(filename);
-    if (job.path.empty()) log("TextureCache: image not found: %s", filename.c_str());
+    if (job.path.empty() && isFirstReport("TextureCache:" + filename))
+        log("TextureCache: image not found: %s", filename.c_str());
     job.callback = std::move(callback);
     // the worker hands its results to the director's main-thread queue
     Director::getInstance();

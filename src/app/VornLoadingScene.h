@@ -3,14 +3,18 @@
 // (and, for the level choice and the battle, which level) and ends by
 // building the next scene (`jumptToNext`).
 //
-// This build goes straight to the next scene on the frame after it starts
-// running; the background loading of the next scene's pictures and
-// armatures sits in front of that same step.
+// This build loads the next scene's sprite sheets and armatures at once when
+// it starts running, releases the armatures only the previous scene used
+// when it goes, and builds the next scene on the following frame; the
+// background loading with its animated figure sits in front of that step.
 #pragma once
 
 #include "app/SceneTag.h"
 #include "data/GameRecords.h"
 #include "engine/scene/Scene.h"
+
+#include <string>
+#include <vector>
 
 class VornLoadingScene : public engine::Scene {
 public:
@@ -25,13 +29,22 @@ public:
     // Drops pictures nothing uses any more and becomes the running scene.
     void startRun();
     void onEnter() override;
+    void onExit() override;
     // Builds the next scene and replaces this one with it; a tag outside the
     // routing table leaves this scene on screen.
     void jumptToNext();
 
     bool isBusy() const { return m_texturesDone || m_armaturesDone; }
 
+    // The armature exports a scene uses (only those that exist), and the
+    // folders whose sprite sheets it needs.
+    static std::vector<std::string> armatureFilesFor(SceneTag tag);
+    static std::vector<std::string> sheetFoldersFor(SceneTag tag);
+
 private:
+    void loadNextSceneResources();
+    void releasePreviousSceneResources();
+
     TollgatePosition m_tollgatePosition{0, 0};
     SceneTag m_fromTag = SceneTag::Login;
     SceneTag m_nextTag = SceneTag::Main;
