@@ -543,24 +543,21 @@ private:
     AffineTransform m_toWorld;
 };
 
-// The first box at or after from (below end) that may meet the reach given
-// as (maxX, maxY, -minX, -minY); end when none. boxes: four floats each,
-// 16-byte aligned.
-size_t nextMeeting(const float* boxes, size_t from, size_t end, const float reach[4]) {
+}  // namespace
+
+size_t GamingScene::nextMeeting(const SignedBox* boxes, size_t from, size_t end, const float reach[4]) {
 #if defined(__SSE2__)
     const __m128 r = _mm_loadu_ps(reach);
     for (; from < end; ++from)
-        if (_mm_movemask_ps(_mm_cmpgt_ps(_mm_load_ps(boxes + 4 * from), r)) == 0) return from;
+        if (_mm_movemask_ps(_mm_cmpgt_ps(_mm_load_ps(boxes[from].v), r)) == 0) return from;
 #else
     for (; from < end; ++from) {
-        const float* b = boxes + 4 * from;
+        const float* b = boxes[from].v;
         if (!(b[0] > reach[0] || b[1] > reach[1] || b[2] > reach[2] || b[3] > reach[3])) return from;
     }
 #endif
     return end;
 }
-
-}  // namespace
 
 // Most pairs of a frame are far apart. Each defender's world box is taken
 // once per pass, each attacker's reach once per frame, and attack (the exact
@@ -620,7 +617,7 @@ void GamingScene::attackPass(const EntityList& attackers, const EntityList& firs
             for (size_t j = 0; j < defenders.size() && reach->reaches; ++j) {
                 // the boxes taken so far are scanned at once; later entries one by one
                 if (j < boxes.boxes.size()) {
-                    j = nextMeeting(boxes.boxes.data()->v, j, boxes.boxes.size(), r);
+                    j = nextMeeting(boxes.boxes.data(), j, boxes.boxes.size(), r);
                     if (j == boxes.boxes.size()) {
                         --j;
                         continue;
@@ -630,7 +627,7 @@ void GamingScene::attackPass(const EntityList& attackers, const EntityList& firs
                 if (!d) break;
                 if (j >= boxes.boxes.size()) {
                     boxOf(boxes, j, d);
-                    if (nextMeeting(boxes.boxes.data()->v, j, j + 1, r) != j) continue;
+                    if (nextMeeting(boxes.boxes.data(), j, j + 1, r) != j) continue;
                 }
                 if (!boxes.hittable[j]) continue;
                 RefPtr<Entity> defender(d);

@@ -230,6 +230,9 @@ private:
         std::vector<unsigned char> hittable;
     };
     DefenseBoxes m_defenseBoxes[2];
+    // The first box at or after from (below end) that may meet the reach
+    // given as (maxX, maxY, -minX, -minY); end when none.
+    static size_t nextMeeting(const SignedBox* boxes, size_t from, size_t end, const float reach[4]);
     // The attackers' reaches, kept from one pass to the next over the same
     // list while nothing hits (an entry counts only with the current epoch).
     struct Reach {
