@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AppTestSupport.h"
 #include "app/LoginScene.h"
 #include "app/VornLoadingScene.h"
 #include "battle/GamingScene.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "screens/main/GameMainScene.h"
@@ -100,6 +104,33 @@ TEST_F(RoutingTest, EnteringTheFrontierLevelMarksItAttempted) {
             << c.position.starID << "-" << c.position.tollgateIndex;
         EXPECT_EQ(GameData::getInstance()->getStringForKey("po0mvbmqseqwfdsgsatk"), c.marks ? "102" : "");
     }
+}
+
+TEST_F(RoutingTest, TheBattleGetsItsSheetsAndArmaturesAndGivesThemBackOnLeaving) {
+    director()->runWithScene(Scene::create());
+    frames(1);
+    GameConfig* config = GameConfig::getInstance();
+    config->loadAllData();
+    ASSERT_TRUE(config->loadTollgateFile(1, 1, false));
+    const auto battle = VornLoadingScene::armatureFilesFor(SceneTag::Gaming);
+    ASSERT_FALSE(battle.empty());
+    const std::string bomb = "game/animation/bomb/1_baozha_Animation.ExportJson";
+    EXPECT_NE(std::find(battle.begin(), battle.end(), bomb), battle.end());
+    bool hasMonster = false;
+    for (const auto& f : battle) hasMonster |= f.rfind("game/monster/", 0) == 0;
+    EXPECT_TRUE(hasMonster) << "the level's monsters are listed";
+
+    route(SceneTag::DuplicateChoice, SceneTag::Gaming, {1, 1});
+    auto* armatures = ArmatureDataManager::getInstance();
+    for (const auto& f : battle) EXPECT_TRUE(armatures->isFileLoaded(f)) << f;
+    EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("bullet_boom_0.png"), nullptr)
+        << "the battle's sheets are in the frame cache";
+    seconds(0.6f);
+
+    // back to the level choice: what only the battle used goes
+    route(SceneTag::Gaming, SceneTag::DuplicateChoice, {1, 0});
+    seconds(0.6f);
+    for (const auto& f : battle) EXPECT_FALSE(armatures->isFileLoaded(f)) << f;
 }
 
 }  // namespace
