@@ -11,6 +11,8 @@
 #include "app/LoadingBarProgressTo.h"
 #include "app/ShakeAction.h"
 #include "battle/bullets/BulletClasses.h"
+#include "battle/effects/EffectManager.h"
+#include "battle/effects/Toast.h"
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/BulletPool.h"
 #include "battle/entity/MonsterPool.h"
@@ -481,6 +483,13 @@ void GamingScene::spawnStep(float dt) {
             pos.x = -100;
             pos.y = 660 + static_cast<float>(Director::getInstance()->getRandomEngine()() % 520u);
         }
+        // a boss is announced, a meteorite warned of, in the middle of the screen
+        if ((info.type == MonsterInfo::TypeBoss || info.type == MonsterInfo::TypeMeteorite) && m_monsterLayer) {
+            const Size win = Director::getInstance()->getWinSize();
+            EffectManager::getInstance()->playEffect(
+                info.type == MonsterInfo::TypeBoss ? EffectType::BossComing : EffectType::Warning,
+                Vec2(win.width / 2, win.height / 2), m_monsterLayer);
+        }
         if (info.type == MonsterInfo::TypeBubble)
             addBubble(monster);
         else
@@ -790,6 +799,7 @@ void GamingScene::resumeGameLogic() {
 }
 
 void GamingScene::gameOver() {
+    Toast::clearCombo();
     pauseGameLogic();
     resume();
     unschedule(kUpdateKey);
@@ -878,6 +888,12 @@ void GamingScene::roleDead() {
 void GamingScene::roleHitted(int hp, int maxHp) {
     if (!m_hpBar) return;
     m_hpBar->setPercent(maxHp > 0 ? static_cast<float>(double(hp) * 100.0 / double(maxHp)) : 0.f);
+    // at a fifth of the hit points or less the screen warns until healed
+    const bool low = maxHp > 0 && double(hp) / double(maxHp) <= 0.2;
+    if (low)
+        EffectManager::getInstance()->playEffect(EffectType::HeroHpWarning, m_hpBar->getPosition(), m_hpBar.get());
+    else
+        EffectManager::getInstance()->stopEffect(EffectType::HeroHpWarning, m_hpBar.get());
 }
 
 void GamingScene::weaponChanged(int bullets, int) {

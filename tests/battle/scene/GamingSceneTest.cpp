@@ -1,11 +1,15 @@
 // The battle scene driven headless on the engine clock with real entities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/GameGlobal.h"
 #include "battle/GamingScene.h"
+#include "battle/effects/EffectManager.h"
+#include "battle/effects/Toast.h"
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/BulletPool.h"
 #include "battle/entity/MonsterPool.h"
@@ -362,6 +366,53 @@ TEST_F(GamingSceneTest, TimeLimitLosesWithReasonTen) {
     EXPECT_EQ(battle->getGameState(), GameState::LoseDelay);
     EXPECT_EQ(battle->getLoseReason(), 10);
     EXPECT_EQ(battle->getAlertLayer()->getChildByName("game_restalert_circle"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+Node* findNamed(Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->getName() == name) return root;
+    return root->findChildRecursive(name);
+}
+
+TEST_F(GamingSceneTest, LowHealthWarnsUntilHealed) {
+    start(level(wave(1, 1, 1.f)));
+    battle->roleHitted(20, 100);
+    stepFrames(2);
+    EXPECT_NE(findNamed(battle, EffectManager::kHeroHpScreenName), nullptr) << "a fifth of the hit points warns";
+    battle->roleHitted(15, 100);
+    stepFrames(2);
+    int screens = 0;
+    std::function<void(Node*)> count = [&](Node* n) {
+        screens += n->getName() == EffectManager::kHeroHpScreenName;
+        for (Node* c : n->getChildren()) count(c);
+    };
+    count(battle);
+    EXPECT_EQ(screens, 1) << "the warning does not double";
+    battle->roleHitted(60, 100);
+    stepFrames(2);
+    EXPECT_EQ(findNamed(battle, EffectManager::kHeroHpScreenName), nullptr) << "healed: the warning stops";
+
+}
+
+TEST_F(GamingSceneTest, TheEndOfABattleClearsTheCombo) {
+    start(level(""));  // nothing to fight: won after the delay
+    Toast::comboCount = 7;
+    stepFrames(150);
+    ASSERT_EQ(battle->getGameState(), GameState::Win);
+    EXPECT_EQ(Toast::comboCount, 0);
+}
+
+TEST_F(GamingSceneTest, AMeteoriteIsWarnedOfWhenItEnters) {
+    std::vector<EffectType> played;
+    EffectManager::getInstance()->setPlayListener([&](EffectType type, const Vec2&, Node*) { played.push_back(type); });
+    start(level(wave(1, 3, 1.f)));
+    stepFrames(2);
+    EffectManager::getInstance()->setPlayListener(nullptr);
+    EXPECT_NE(std::find(played.begin(), played.end(), EffectType::Warning), played.end());
 }
 
 }  // namespace
