@@ -338,6 +338,55 @@ TEST_F(BattleArtTest, EffectParticlesLoadWithTheirTextures) {
     }
 }
 
+// Bullets, weapons, the aim marker, the frames the battle takes by name from
+// the sheets of its folders, and the sounds it plays (drawn and made by
+// assets/src/battle_art/make_battle_extras.py). Weapon pictures are asked for
+// by the table's style as it stands, with no extension.
+TEST_F(BattleArtTest, EveryPictureFrameAndSoundTheBattleNamesExists) {
+    std::vector<std::string> pictures = {
+        "game/bullets/bulletNormal.png",     "game/bullets/bulletNormal_3.png",   "game/bullets/bulletBomb.png",
+        "game/bullets/bulletIce.png",        "game/bullets/torpedo_rotary.png",   "game/bullets/torpedo_peannut.png",
+        "game/bullets/monster_normal_1.png", "game/bullets/monster_normal_2.png", "game/guide/aim_shot.png"};
+    std::string weapons = readAsset("xml/weapon_data.xml");
+    auto styles = attributeValues(weapons, "style"), icons = attributeValues(weapons, "iconStyle");
+    ASSERT_FALSE(styles.empty());
+    ASSERT_EQ(styles.size(), icons.size());
+    for (size_t i = 0; i < styles.size(); ++i) {
+        pictures.push_back("game/weapon/" + styles[i]);
+        pictures.push_back("game/weapon/" + icons[i]);
+    }
+    for (const std::string& res : attributeValues(readAsset("xml/petConfig.xml"), "bulletRes"))
+        if (fs::path(res).extension() == ".png") pictures.push_back(res);  // the others are animation packs
+    for (const std::string& picture : pictures) {
+        engine::LogCapture log;
+        EXPECT_NE(engine::TextureCache::getInstance()->addImage(picture), nullptr) << picture << "\n" << log.text();
+    }
+
+    for (const char* dir : {"res/GamingLayer", "game/animpacker", "game/bullets", "game/pet"}) {
+        if (!fs::is_directory(assetPath(dir))) continue;
+        for (const auto& entry : fs::directory_iterator(assetPath(dir)))
+            if (entry.path().extension() == ".plist")
+                engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(dir) + "/" +
+                                                                                 entry.path().filename().string());
+    }
+    for (const char* name : {"gunsicon.png", "hpBarBg_1.png", "hpBar.png", "game/general/monster_bloodbar1.png",
+                             "item_1.png", "item_2.png", "item_3.png"})
+        expectFrameOnTexture(name, "the battle's sheets");
+
+    for (const char* sound :
+         {"effect_blood_not_enogh", "effect_ele_gun_shot", "effect_exchange_gun", "effect_gateling_gun_shot",
+          "effect_gold", "effect_gun_ready", "effect_laser", "effect_mine_boom", "effect_mine_countdown",
+          "effect_monster_dead", "effect_tollgate_lose", "effect_tollgate_win", "gamefight_music", "missile_bomb",
+          "missile_fly", "normal_gun_shot", "numberal_gun_shot"}) {
+        std::string bytes = readAsset(std::string("music/") + sound + ".mp3");
+        ASSERT_GE(bytes.size(), 4u) << sound;
+        // an ID3 tag or an MPEG frame sync
+        const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+        const bool mp3 = bytes.compare(0, 3, "ID3") == 0 || (b0 == 0xff && (b1 & 0xe0) == 0xe0);
+        EXPECT_TRUE(mp3) << sound;
+    }
+}
+
 // The tables name the armatures: roles and pets by file and armature name;
 // a monster by its file, whose stem names both the export under
 // "game/monster/" and the armature in it.
