@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "data/GameData.h"
@@ -17,9 +18,9 @@ std::string folder() {
         // a memory file system when there is one: every run writes the file
         char shm[] = "/dev/shm/vornpaw-fuzz-save-XXXXXX";
         if (const char* made = mkdtemp(shm)) return std::string(made) + "/";
-        char templ[] = "/tmp/vornpaw-fuzz-save-XXXXXX";
-        const char* made = mkdtemp(templ);
-        return std::string(made ? made : "/tmp") + "/";
+        std::string templ = (std::filesystem::temp_directory_path() / "vornpaw-fuzz-save-XXXXXX").string();
+        const char* made = mkdtemp(templ.data());
+        return (made ? std::string(made) : std::filesystem::temp_directory_path().string()) + "/";
     }();
     return path;
 }

@@ -285,6 +285,10 @@ void GamingScene::buildRole() {
     for (Node* layer : {m_effectLayer.get(), m_logicLayer.get(), m_monsterLayer.get(), m_alertLayer.get()})
         if (layer) layer->removeAllChildren();
 
+    addNewRole();
+}
+
+void GamingScene::addNewRole() {
     GameConfig* config = GameConfig::getInstance();
     RoleInfo info;
     info.level = config->getCurrentLevel();
@@ -332,26 +336,7 @@ void GamingScene::gameGoOn() {
     for (Node* layer : {m_effectLayer.get(), m_alertLayer.get()})
         if (layer) layer->removeAllChildren();
     // a new role without emptying the lists: the monsters stay as they were
-    GameConfig* config = GameConfig::getInstance();
-    RoleInfo info;
-    info.level = config->getCurrentLevel();
-    info.maxBlood = config->getMaxblood(info.level);
-    info.roleFile = config->getRoleInfo(config->getCurCatSkinSid());
-    if (FightRole* role = FightRole::create(info)) {
-        m_role = role;
-        Vec2 pos(360, 0);
-        if (m_bottomBar && m_bottomBar->getParent())
-            pos = m_bottomBar->getParent()->convertToWorldSpace(m_bottomBar->getPosition());
-        pos.y += role->getRoleSize().height;
-        role->setPosition(pos);
-        role->start();
-        role->addRoleDelegate(this);
-        role->addWeaponDelegate(this);
-        if (m_logicLayer) m_logicLayer->addChild(role, 10);
-        addRoleSide(role);
-        CircleWeaponSelector::attachToBattle(this, role);
-        roleHitted(role->getiHP(), static_cast<int>(role->getMaxBlood()));
-    }
+    addNewRole();
     removeChildByName("roleControl");
     addChild(RoleControlLayer::create(m_role.get()), 6, "roleControl");
     removeChildByName("gameover_layer");

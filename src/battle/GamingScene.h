@@ -168,6 +168,9 @@ public:
 private:
     void bindWidgets();
     void buildRole();
+    // Makes the role of the player's level and skin, places it on the bottom
+    // bar, arms the weapon ring and adds it to the logic layer and the lists.
+    void addNewRole();
     void buildPet();
     bool levelHasTask(int taskID) const;
     void spawnStep(float dt);

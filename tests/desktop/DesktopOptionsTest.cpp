@@ -5,12 +5,12 @@
 namespace {
 
 TEST(DesktopOptions, HeadlessRunWithScreenshotAndDataDir) {
-    auto o = parseDesktopOptions({"--headless", "--frames", "30", "--screenshot", "a.png", "--data-dir", "/tmp/x"});
+    auto o = parseDesktopOptions({"--headless", "--frames", "30", "--screenshot", "a.png", "--data-dir", "saves/x"});
     EXPECT_TRUE(o.error.empty()) << o.error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 30u);
     EXPECT_EQ(o.screenshot, "a.png");
-    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.dataDir, "saves/x");
 }
 
 TEST(DesktopOptions, HeadlessDefaultsTo120Frames) {
