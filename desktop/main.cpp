@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "AutoPlayer.h"
 #include "DesktopOptions.h"
 #include "app/AppDelegate.h"
-#include "app/GameGlobal.h"
-#include "battle/GamingScene.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/scene/Scheduler.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -21,88 +18,6 @@
 #endif
 
 namespace {
-
-// The autoplay policy: every frame, a finger on the lowest monster of the
-// running battle (the trigger held while one is there), lifted when none is.
-// It remembers the last battle so the outcome can be told once it is over.
-class AutoPlayer {
-public:
-    explicit AutoPlayer(bool endWithBattle) : m_endWithBattle(endWithBattle) {}
-
-    void install() {
-        engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false,
-                                                                       [this](float) { step(); });
-    }
-    void uninstall() {
-        if (engine::Director* d = engine::Director::getInstanceIfExists()) d->getScheduler()->unscheduleUpdate(this);
-        m_battle = nullptr;
-    }
-
-    // "outcome: win|lose kills: N stars: S"; an unfinished battle is "none".
-    void report() const {
-        std::printf("outcome: %s kills: %d stars: %d\n", m_outcome.c_str(), m_kills, m_stars);
-        std::fflush(stdout);
-    }
-
-private:
-    void step() {
-        engine::EventDispatcher* touches = engine::Director::getInstance()->getEventDispatcher();
-        if (GamingScene* running = GameGlobal::getInstance()->getGamingScene()) m_battle = running;
-        if (!m_battle) return;
-        // touches are off while the scene slides in: a finger put down then is
-        // never heard, so wait and put it down afresh
-        if (!touches->isEnabled()) {
-            m_down = false;
-            return;
-        }
-        const GameState state = m_battle->getGameState();
-        m_kills = m_battle->getMonsterShot();
-        if (state == GameState::Win || state == GameState::Lose) {
-            lift(touches);
-            if (m_outcome == "none") {
-                m_outcome = state == GameState::Win ? "win" : "lose";
-                m_stars = state == GameState::Win ? m_battle->calculateStar() : 0;
-                if (m_endWithBattle) engine::Director::getInstance()->end();
-            }
-            return;
-        }
-        if (state != GameState::Playing) {
-            lift(touches);
-            return;
-        }
-        Entity* lowest = nullptr;
-        for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
-            if (!e || !e->getisActiveCol()) continue;
-            if (e->getMyType() != ObjType::Monster && e->getMyType() != ObjType::Boss) continue;
-            if (!lowest || e->getWorldPosition().y < lowest->getWorldPosition().y) lowest = e.get();
-        }
-        if (!lowest) {
-            lift(touches);
-            return;
-        }
-        const engine::Vec2 aim = lowest->getWorldPosition();
-        if (m_down)
-            touches->dispatchTouchMoved(kFinger, aim);
-        else
-            touches->dispatchTouchBegan(kFinger, aim);
-        m_down = true;
-        m_last = aim;
-    }
-    void lift(engine::EventDispatcher* touches) {
-        if (!m_down) return;
-        touches->dispatchTouchEnded(kFinger, m_last);
-        m_down = false;
-    }
-
-    static constexpr int kFinger = 7;
-    bool m_endWithBattle;
-    bool m_down = false;
-    engine::Vec2 m_last;
-    engine::RefPtr<GamingScene> m_battle;
-    std::string m_outcome = "none";
-    int m_kills = 0;
-    int m_stars = 0;
-};
 
 void setUpFiles(const DesktopOptions& options) {
     auto* files = engine::FileUtils::getInstance();
@@ -132,7 +47,8 @@ int runHeadless(const DesktopOptions& options) {
     if (options.autoplay) player.install();
     int code = engine::runApplication(app, backend, run);
     if (options.autoplay) {
-        player.report();
+        std::printf("%s\n", player.summary().c_str());
+        std::fflush(stdout);
         player.uninstall();
     }
     if (code == 0 && !options.screenshot.empty()) {

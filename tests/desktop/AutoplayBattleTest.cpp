@@ -1,0 +1,54 @@
+// A whole battle of the shipped content, played by the autoplay policy on the
+// virtual clock: the same seed gives the same battle, frame for frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "AutoPlayer.h"
+#include "app/AppTestSupport.h"
+
+namespace apptest {
+namespace {
+
+struct BattleEnd {
+    std::string summary;
+    uint64_t frames = 0;
+    bool operator==(const BattleEnd& o) const { return summary == o.summary && frames == o.frames; }
+};
+
+class AutoplayBattleTest : public AppTest {
+protected:
+    // A fresh install plays the level to its end (drawing off: the same
+    // logic, less time).
+    BattleEnd play(int star, int level, uint32_t seed) {
+        GameData::destroyInstance();
+        std::remove((writableDir() + "GameData.udat").c_str());
+        GameConfig::getInstance()->resetForTesting();
+        director()->setRandomSeed(seed);
+        ::srand48(seed);
+        AppDelegate app;
+        app.setStartLevel(star, level);
+        EXPECT_TRUE(app.applicationDidFinishLaunching());
+        director()->setRenderer(nullptr);
+        AutoPlayer player(true);
+        player.install();
+        for (int frame = 0; frame < 60 * 600 && !director()->isEndRequested(); ++frame) director()->mainLoop(1.f / 60.f);
+        BattleEnd end{player.getOutcome() + " " + player.summary(), player.getBattleFrames()};
+        player.uninstall();
+        engine::Director::destroyInstance();
+        return end;
+    }
+};
+
+TEST_F(AutoplayBattleTest, TheSameSeedPlaysTheSameBattle) {
+    const BattleEnd first = play(1, 1, 5);
+    EXPECT_EQ(first.summary.rfind("win", 0), 0u) << first.summary << " (the first level is won by aiming at the lowest monster)";
+    EXPECT_GT(first.frames, 600u) << "a real battle, not an empty one";
+    const BattleEnd again = play(1, 1, 5);
+    EXPECT_EQ(first, again) << first.summary << " after " << first.frames << " frames, then " << again.summary
+                            << " after " << again.frames;
+}
+
+}  // namespace
+}  // namespace apptest
