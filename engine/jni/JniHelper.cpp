@@ -167,28 +167,16 @@ void JniHelper::clearCache() {
 
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                                     const char* signature) {
-    info = JniMethodInfo();
-    JNIEnv* env = getEnv();
-    if (!env) {
-        log("JniHelper: no VM for %s.%s", className ? className : "?", methodName ? methodName : "?");
-        return false;
-    }
-    if (!methodName || !signature) return false;
-    jclass cls = findClass(className);
-    if (!cls) return false;
-    jmethodID method = env->GetStaticMethodID(cls, methodName, signature);
-    if (checkException(env, methodName) || !method) {
-        log("JniHelper: static method %s.%s%s not found", className, methodName, signature);
-        return false;
-    }
-    info.env = env;
-    info.classID = cls;
-    info.methodID = method;
-    return true;
+    return findMethod(info, className, methodName, signature, true);
 }
 
 bool JniHelper::getMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                               const char* signature) {
+    return findMethod(info, className, methodName, signature, false);
+}
+
+bool JniHelper::findMethod(JniMethodInfo& info, const char* className, const char* methodName, const char* signature,
+                           bool isStatic) {
     info = JniMethodInfo();
     JNIEnv* env = getEnv();
     if (!env) {
@@ -198,9 +186,11 @@ bool JniHelper::getMethodInfo(JniMethodInfo& info, const char* className, const 
     if (!methodName || !signature) return false;
     jclass cls = findClass(className);
     if (!cls) return false;
-    jmethodID method = env->GetMethodID(cls, methodName, signature);
+    jmethodID method = isStatic ? env->GetStaticMethodID(cls, methodName, signature)
+                                : env->GetMethodID(cls, methodName, signature);
     if (checkException(env, methodName) || !method) {
-        log("JniHelper: method %s.%s%s not found", className, methodName, signature);
+        log("JniHelper: %s %s.%s%s not found", isStatic ? "static method" : "method", className, methodName,
+            signature);
         return false;
     }
     info.env = env;

@@ -80,6 +80,10 @@ public:
                                               const char* signature, const Ts&... args);
 
 private:
+    // The lookup both method-info calls share; isStatic picks the kind.
+    static bool findMethod(JniMethodInfo& info, const char* className, const char* methodName, const char* signature,
+                           bool isStatic);
+
     // Local references made for one call's arguments, deleted when it ends.
     class LocalRefs {
     public:
