@@ -86,6 +86,10 @@ Rect Layout::getClippingRect() const {
     return getNodeToWorldTransform().applyRect(Rect(0, 0, s.width, s.height));
 }
 
+bool Layout::clipContainsPoint(const Vec2& worldPoint) const {
+    return !m_clipping || getClippingRect().containsPoint(worldPoint);
+}
+
 void Layout::setLayoutType(Type type) {
     m_layoutType = type;
     doLayout();

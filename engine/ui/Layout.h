@@ -50,6 +50,8 @@ public:
     bool isClippingEnabled() const { return m_clipping; }
     // The panel's rectangle in world space (axis aligned).
     Rect getClippingRect() const;
+    // With clipping on, children show only on the clipping rectangle.
+    bool clipContainsPoint(const Vec2& worldPoint) const override;
 
     void setLayoutType(Type type);
     Type getLayoutType() const { return m_layoutType; }
