@@ -59,6 +59,14 @@ def fmt(x):
 OUTPUT = {}
 rng = random.Random(SEED)
 
+# Where each language's copy of a table goes, and the index of its texts in
+# the (Chinese, English) pairs. Localised tables (skills, tasks, tips) are
+# read from the language folder "en_US/xml"; the other tables are found
+# through the search paths, where "english/" comes first on an English
+# device, so their English copies live in "english/xml".
+LANGUAGES = (("xml", 0), ("english/xml", 1))
+LOCALISED = (("xml", 0), ("en_US/xml", 1))
+
 # ---------------------------------------------------------------- monsters
 # per star s: ids s*100 + k
 KINDS = [
@@ -74,7 +82,7 @@ KINDS = [
     (9, "laser", 1, "激光怪", "Laser eye", 50, -40, True, 2),
 ]
 BOSS_ZH = ["火山魔王", "冰霜巨兽", "机械猫王", "深海章鱼", "雷霆飞龙", "暗影魔君"]
-BOSS_EN = ["Volcano King", "Frost Beast", "Mecha Tom", "Deep Octopus", "Thunder Drake", "Shadow Lord"]
+BOSS_EN = ["Volcano King", "Frost Beast", "Iron Cat King", "Deep Octopus", "Thunder Drake", "Shadow Lord"]
 
 monsters = []
 monster_names = {}
@@ -113,9 +121,11 @@ monster_names[53] = ("泡泡", "Bubble")
 def monster_children(i, r):
     return ["<attack %s/>" % attrs(a) for a in r.get("_attacks", [])]
 
-write("xml/monster.xml", xml_rows("monsters", "object",
-      [{k: v for k, v in r.items() if not k.startswith("_")} for r in monsters],
-      lambda i, r: monster_children(i, monsters[i])))
+for folder, lang in LANGUAGES:
+    write(folder + "/monster.xml", xml_rows("monsters", "object",
+          [dict({k: v for k, v in r.items() if not k.startswith("_")}, name=monster_names[r["id"]][lang])
+           for r in monsters],
+          lambda i, r: monster_children(i, monsters[i])))
 
 # ---------------------------------------------------------------- levels
 TASK_CYCLE = [2, 1, 5, 7, 3, 9, 6, 8, 12, 10, 11, 4]
@@ -255,7 +265,7 @@ SKILLS = [
     (2, "冰冻", "冻结所有敌人数秒", "Freeze", "Freezes every enemy for a few seconds", 10, 3),
     (3, "护盾", "保护猫咪不受伤害", "Shield", "Shields the cat from harm", 12, 5),
 ]
-for folder, zh in (("xml", True), ("en_US/xml", False)):
+for folder, zh in ((f, lang == 0) for f, lang in LOCALISED):
     rows = [{"id": i, "name": z if zh else e, "desc": zd if zh else ed, "price": 10 + 2 * (i - 1), "tag": 3,
              "cd": cd, "externalData": ext} for i, z, zd, e, ed, cd, ext in SKILLS]
     write(folder + "/skill.xml", xml_rows("skills", "object", rows))
@@ -264,10 +274,14 @@ write("xml/skill_2_data.txt", "\n".join(fmt(3 + 0.1 * i) for i in range(ROLE_LEV
 write("xml/skill_3_data.txt", "\n".join(fmt(5 + 0.15 * i) for i in range(ROLE_LEVELS + 1)))
 
 # ---------------------------------------------------------------- roles, skins, pets
-roles = [{"id": i, "count": 5, "file": "armature/cat_%d.json" % i, "arname": "cat_%d" % i,
-          "name": n, "desc": d} for i, n, d in ((1, "橘猫", "勇敢的橘猫"), (2, "黑猫", "敏捷的黑猫"), (3, "白猫", "高贵的白猫"))]
+ROLES = [(1, ("橘猫", "Ginger cat"), ("勇敢的橘猫", "A brave ginger cat")),
+         (2, ("黑猫", "Black cat"), ("敏捷的黑猫", "A nimble black cat")),
+         (3, ("白猫", "White cat"), ("高贵的白猫", "A noble white cat"))]
+for folder, lang in LANGUAGES:
+    roles = [{"id": i, "count": 5, "file": "armature/cat_%d.json" % i, "arname": "cat_%d" % i,
+              "name": n[lang], "desc": d[lang]} for i, n, d in ROLES]
+    write(folder + "/roleid.xml", xml_rows("roles", "object", roles))
 for r in roles: armatures.add(r["file"])
-write("xml/roleid.xml", xml_rows("roles", "object", roles))
 skins = [
     {"sid": 1, "name": 1101, "style": "cat_1", "desc": 1111, "needNum": 0, "curNum": 0, "needTip": 1121,
      "ragmentStyle": "fragment_1.png", "blackStyle": "black_1.png", "iconStyle": "icon_1.png", "descid": 1111},
@@ -283,14 +297,19 @@ pets = [{"sid": i, "petfile": "armature/pet_%d.json" % i, "arname": "pet_%d" % i
          (3, 7, "game/animpacker/bullet_electronic", 12))]
 for p in pets: armatures.add(p["petfile"])
 write("xml/petConfig.xml", xml_rows("pets", "object", pets))
-write("xml/pet.xml", xml_rows("pets", "sample", [
-    {"sid": 1, "priceType": 4, "price": 3000, "needLv": 2, "star": 1, "name": "小黄鸡", "desc": 1201, "style": "pet_1",
-     "styleIcon": "pet_card_1.png", "atkDistance": 150, "atkType": 1, "speed": 200, "atk": 6, "ability": 300},
-    {"sid": 2, "priceType": 3, "price": 80, "needLv": 6, "star": 2, "name": "冰企鹅", "desc": 1202, "style": "pet_2",
-     "styleIcon": "pet_card_2.png", "atkDistance": 300, "atkType": 2, "speed": 220, "atk": 8, "ability": 600},
-    {"sid": 3, "priceType": 3, "price": 160, "needLv": 12, "star": 3, "name": "电光鼠", "desc": 1203, "style": "pet_3",
-     "styleIcon": "pet_card_3.png", "atkDistance": 300, "atkType": 3, "speed": 260, "atk": 12, "ability": 1000},
-]))
+PET_ROWS = [
+    {"sid": 1, "priceType": 4, "price": 3000, "needLv": 2, "star": 1, "name": ("小黄鸡", "Chick"), "desc": 1201,
+     "style": "pet_1", "styleIcon": "pet_card_1.png", "atkDistance": 150, "atkType": 1, "speed": 200, "atk": 6,
+     "ability": 300},
+    {"sid": 2, "priceType": 3, "price": 80, "needLv": 6, "star": 2, "name": ("冰企鹅", "Ice penguin"), "desc": 1202,
+     "style": "pet_2", "styleIcon": "pet_card_2.png", "atkDistance": 300, "atkType": 2, "speed": 220, "atk": 8,
+     "ability": 600},
+    {"sid": 3, "priceType": 3, "price": 160, "needLv": 12, "star": 3, "name": ("电光松鼠", "Spark squirrel"),
+     "desc": 1203, "style": "pet_3", "styleIcon": "pet_card_3.png", "atkDistance": 300, "atkType": 3, "speed": 260,
+     "atk": 12, "ability": 1000},
+]
+for folder, lang in LANGUAGES:
+    write(folder + "/pet.xml", xml_rows("pets", "sample", [dict(r, name=r["name"][lang]) for r in PET_ROWS]))
 
 # ---------------------------------------------------------------- weapons
 def vec(values):
@@ -298,13 +317,13 @@ def vec(values):
 
 WEAPONS = [
     # sid, zh, bulletType, type, priceType, price, needLv, reload, bullets, speeds, powers, add, ability
-    (1, "加特林", 1, 6, 4, 0, 0, 1.2, [30, 34, 38, 42, 48], [0.12, 0.11, 0.1, 0.09, 0.08], [10, 12, 14, 17, 20], None, 100),
-    (2, "激光枪", 2, 2, 4, 1500, 3, 1.6, [8, 9, 10, 11, 12], [0.45, 0.42, 0.4, 0.37, 0.34], [28, 33, 38, 44, 52], None, 220),
-    (3, "散弹枪", 3, 3, 4, 800, 2, 1.4, [12, 14, 16, 18, 20], [0.35, 0.33, 0.31, 0.29, 0.27], [9, 11, 13, 15, 18], None, 180),
-    (4, "炸弹枪", 4, 4, 3, 40, 5, 2.0, [5, 6, 6, 7, 8], [0.8, 0.75, 0.7, 0.65, 0.6], [60, 70, 82, 95, 110], [80, 90, 100, 110, 120], 300),
-    (5, "冰冻枪", 5, 5, 4, 4000, 8, 1.5, [16, 18, 20, 22, 24], [0.3, 0.28, 0.26, 0.24, 0.22], [12, 14, 16, 19, 22], [0.5, 0.55, 0.6, 0.65, 0.7], 350),
-    (6, "鱼雷", 6, 1, 3, 90, 12, 2.2, [4, 5, 5, 6, 6], [0.9, 0.85, 0.8, 0.75, 0.7], [90, 105, 120, 140, 165], None, 450),
-    (7, "电磁炮", 7, 7, 3, 150, 16, 1.8, [10, 11, 12, 13, 14], [0.5, 0.47, 0.44, 0.41, 0.38], [40, 46, 53, 61, 70], [2, 2, 3, 3, 4], 600),
+    (1, ("加特林", "Gatling"), 1, 6, 4, 0, 0, 1.2, [30, 34, 38, 42, 48], [0.12, 0.11, 0.1, 0.09, 0.08], [10, 12, 14, 17, 20], None, 100),
+    (2, ("激光枪", "Laser gun"), 2, 2, 4, 1500, 3, 1.6, [8, 9, 10, 11, 12], [0.45, 0.42, 0.4, 0.37, 0.34], [28, 33, 38, 44, 52], None, 220),
+    (3, ("散弹枪", "Spread gun"), 3, 3, 4, 800, 2, 1.4, [12, 14, 16, 18, 20], [0.35, 0.33, 0.31, 0.29, 0.27], [9, 11, 13, 15, 18], None, 180),
+    (4, ("炸弹枪", "Bomb launcher"), 4, 4, 3, 40, 5, 2.0, [5, 6, 6, 7, 8], [0.8, 0.75, 0.7, 0.65, 0.6], [60, 70, 82, 95, 110], [80, 90, 100, 110, 120], 300),
+    (5, ("冰冻枪", "Ice gun"), 5, 5, 4, 4000, 8, 1.5, [16, 18, 20, 22, 24], [0.3, 0.28, 0.26, 0.24, 0.22], [12, 14, 16, 19, 22], [0.5, 0.55, 0.6, 0.65, 0.7], 350),
+    (6, ("鱼雷", "Torpedo"), 6, 1, 3, 90, 12, 2.2, [4, 5, 5, 6, 6], [0.9, 0.85, 0.8, 0.75, 0.7], [90, 105, 120, 140, 165], None, 450),
+    (7, ("电磁炮", "EM cannon"), 7, 7, 3, 150, 16, 1.8, [10, 11, 12, 13, 14], [0.5, 0.47, 0.44, 0.41, 0.38], [40, 46, 53, 61, 70], [2, 2, 3, 3, 4], 600),
 ]
 wrows = [{"sid": 0, "maxBulletNum": 48, "maxAtkSpeed": 0.9, "maxAtkPower": 165}]
 for sid, zh, bt, wtype, ptype, price, need, reload, bullets, speeds, powers, add, ability in WEAPONS:
@@ -318,49 +337,64 @@ for sid, zh, bt, wtype, ptype, price, need, reload, bullets, speeds, powers, add
     if add:
         r["addtionalVec"] = vec(add)
     wrows.append(r)
-write("xml/weapon_data.xml", xml_rows("weapons", "sample", wrows))
+for folder, lang in LANGUAGES:
+    write(folder + "/weapon_data.xml", xml_rows("weapons", "sample",
+          [dict(r, name=r["name"][lang]) if "name" in r else r for r in wrows]))
 
 # ---------------------------------------------------------------- shop, stars, sign-in
-shop = [
-    {"sid": 1, "name": "小袋鱼干", "style": "shop_fish_1", "priceType": 4, "price": 500, "desc": "鱼干 x10", "addtype": 3, "addnum": 10, "nameTextId": 501},
-    {"sid": 2, "name": "大袋鱼干", "style": "shop_fish_2", "priceType": 4, "price": 2200, "desc": "鱼干 x50", "addtype": 3, "addnum": 50, "nameTextId": 502},
-    {"sid": 3, "name": "薄荷", "style": "shop_mint", "priceType": 3, "price": 10, "desc": "薄荷 x5", "addtype": 1, "addnum": 5, "nameTextId": 503},
-    {"sid": 4, "name": "炸弹", "style": "shop_bomb", "priceType": 3, "price": 10, "desc": "炸弹 x1", "addtype": 10, "addnum": 1, "nameTextId": 504},
-    {"sid": 5, "name": "冰冻", "style": "shop_freeze", "priceType": 3, "price": 10, "desc": "冰冻 x1", "addtype": 11, "addnum": 1, "nameTextId": 505},
-    {"sid": 6, "name": "护盾", "style": "shop_shield", "priceType": 3, "price": 12, "desc": "护盾 x1", "addtype": 9, "addnum": 1, "nameTextId": 506},
-    {"sid": 7, "name": "金币", "style": "shop_gold", "priceType": 3, "price": 20, "desc": "金币 x2000", "addtype": 4, "addnum": 2000, "nameTextId": 507},
+SHOP = [
+    # sid, style, priceType, price, item, count, text id, zh name, en name, zh desc, en desc
+    (1, "shop_fish_1", 4, 500, 3, 10, 501, "小袋鱼干", "Small bag of fish", "鱼干 x10", "Fish x10"),
+    (2, "shop_fish_2", 4, 2200, 3, 50, 502, "大袋鱼干", "Big bag of fish", "鱼干 x50", "Fish x50"),
+    (3, "shop_mint", 3, 10, 1, 5, 503, "薄荷", "Mint", "薄荷 x5", "Mint x5"),
+    (4, "shop_bomb", 3, 10, 10, 1, 504, "炸弹", "Bomb", "炸弹 x1", "Bomb x1"),
+    (5, "shop_freeze", 3, 10, 11, 1, 505, "冰冻", "Freeze", "冰冻 x1", "Freeze x1"),
+    (6, "shop_shield", 3, 12, 9, 1, 506, "护盾", "Shield", "护盾 x1", "Shield x1"),
+    (7, "shop_gold", 3, 20, 4, 2000, 507, "金币", "Gold", "金币 x2000", "Gold x2000"),
 ]
-write("xml/shopProp_data.xml", xml_rows("shop", "sample", shop))
-STAR_NAMES = ["火焰星", "冰雪星", "机械星", "海洋星", "雷电星", "暗影星"]
+for folder, lang in LANGUAGES:
+    shop = [{"sid": sid, "name": (zn, en)[lang], "style": style, "priceType": pt, "price": price,
+             "desc": (zd, ed)[lang], "addtype": item, "addnum": num, "nameTextId": tid}
+            for sid, style, pt, price, item, num, tid, zn, en, zd, ed in SHOP]
+    write(folder + "/shopProp_data.xml", xml_rows("shop", "sample", shop))
+STAR_NAMES = [("火焰星", "Fire Star"), ("冰雪星", "Snow Star"), ("机械星", "Machine Star"),
+              ("海洋星", "Ocean Star"), ("雷电星", "Thunder Star"), ("暗影星", "Shadow Star")]
 stars = []
 for s in range(1, STARS + 1):
     stars.append({"sid": s, "name": STAR_NAMES[s - 1], "style": "star_%d" % s, "posX": fmt(0.2 + 0.12 * (s - 1)),
                   "posY": fmt(0.5 + (0.1 if s % 2 else -0.1)), "satelliteName": "satellite_%d" % s,
                   "stageNum": LEVELS_PER_STAR, "mapName": ";".join("map_%d_%d" % (s, i) for i in (1, 2))})
-stars.append({"sid": STARS + 1, "name": "敬请期待", "style": "star_lock", "posX": "0.9", "posY": "0.5",
+stars.append({"sid": STARS + 1, "name": ("敬请期待", "Coming soon"), "style": "star_lock", "posX": "0.9", "posY": "0.5",
               "satelliteName": "", "stageNum": 0, "mapName": ""})
-write("xml/stars.xml", xml_rows("stars", "sample", stars))
+for folder, lang in LANGUAGES:
+    write(folder + "/stars.xml", xml_rows("stars", "sample", [dict(r, name=r["name"][lang]) for r in stars]))
 sign = [(1, 4, 500, 0), (2, 3, 5, 0), (3, 10, 1, 0), (4, 4, 1000, 1), (5, 11, 1, 0), (6, 9, 1, 0), (7, 3, 20, 1)]
 write("xml/signReward.xml", xml_rows("signs", "sample",
       [{"day": d, "type": t, "num": n, "isdouble": x} for d, t, n, x in sign]))
 
 # ---------------------------------------------------------------- tasks and tips
+# The texts say what the judging does: 2 counts every monster that leaves
+# the field (shot, escaped or crashed); 3 holds while every shot is the
+# weapon's; 5 and 6 are met by the first matching kill (the levels ask for
+# one); 8 and 9 are met at the given number of uses; 10 and 12 lose the
+# level when their number is reached. 1 (met whatever health is left) and 4
+# (never reported) are in the catalogue but in no level.
 TASKS = [
     # id, category, zh name, zh template, en name, en template
     (1, 1, "血量", "通关时血量不低于?", "Health", "Finish with at least ? health"),
-    (2, 1, "击杀", "击杀?只怪物", "Kills", "Defeat ? monsters"),
-    (3, 1, "专属武器", "只使用?通关", "Weapon", "Win using only the ?"),
+    (2, 1, "清场", "清除?只怪物（击落或漏过都算）", "Clear out", "Clear ? monsters, shot down or slipped past"),
+    (3, 1, "专属武器", "只用?射击", "One gun", "Fire only the ?"),
     (4, 1, "击杀", "击杀?只怪物", "Kills", "Defeat ? monsters"),
-    (5, 1, "猎杀", "击杀?只?", "Hunt", "Defeat ? of ?"),
-    (6, 1, "武器击杀", "用?击杀?只怪物", "Weapon kills", "With the ?, defeat ? monsters"),
+    (5, 1, "猎杀", "击败?只?", "Hunt", "Defeat ? ?"),
+    (6, 1, "武器击杀", "用?击败至少?只敌人", "Weapon kills", "With the ?, defeat ? or more enemies"),
     (7, 2, "速战", "?秒内通关", "Speed", "Win within ? seconds"),
-    (8, 2, "节省技能", "使用?不超过?次", "Thrift", "Use ? at most ? times"),
-    (9, 1, "技能大师", "使用??次", "Skill master", "Use ? ? times"),
-    (10, 3, "限时", "?秒内未通关则失败", "Time limit", "Lose if not won within ? seconds"),
-    (11, 4, "不能换弹", "本关不能手动换弹%s", "No reload", "No manual reloading in this level%s"),
-    (12, 3, "保护人质", "人质死亡超过?只则失败", "Hostages", "Lose if more than ? hostages fall"),
+    (8, 1, "技能练习", "使用?至少?次", "Skill drill", "Use ? at least ? times"),
+    (9, 1, "技能大师", "使用?至少?次", "Skill master", "Use ? at least ? times"),
+    (10, 3, "限时", "?秒内未通关则失败", "Time limit", "Win within ? seconds, or the level is lost"),
+    (11, 4, "不能换弹", "本关不能手动换弹", "No reload", "No manual reloading in this level"),
+    (12, 3, "保护人质", "保护人质：死亡?只即失败", "Hostages", "Keep the hostages safe: ? lost and the level is lost"),
 ]
-for folder, zh in (("xml", True), ("en_US/xml", False)):
+for folder, zh in ((f, lang == 0) for f, lang in LOCALISED):
     rows = [{"id": i, "type": c, "name": zn if zh else en, "desc": zt if zh else et}
             for i, c, zn, zt, en, et in TASKS]
     write(folder + "/taskid.xml", xml_rows("tasks", "object", rows))
@@ -376,7 +410,7 @@ TIPS = [
     ("小提示", "每天签到领取奖励。", "Tip", "Sign in every day for a reward."),
     ("小提示", "升级武器让战斗更轻松。", "Tip", "Upgraded weapons make battles easier."),
 ]
-for folder, zh in (("xml", True), ("en_US/xml", False)):
+for folder, zh in ((f, lang == 0) for f, lang in LOCALISED):
     rows = [{"id": i + 1, "head": zh_h if zh else en_h, "msg": zh_m if zh else en_m}
             for i, (zh_h, zh_m, en_h, en_m) in enumerate(TIPS)]
     write(folder + "/tips.xml", xml_rows("tips", "object", rows))
@@ -389,7 +423,7 @@ OVER_TIPS = {
     10: [("时间到了！更快地击败敌人。", "Time is up! Defeat the enemies faster.")],
     12: [("小心，别让人质受伤。", "Careful: keep the hostages safe.")],
 }
-for folder, zh in (("xml", True), ("en_US/xml", False)):
+for folder, zh in ((f, lang == 0) for f, lang in LOCALISED):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<gameovertips>"]
     for tid in sorted(OVER_TIPS):
         lines.append('  <object taskid="%d">' % tid)
