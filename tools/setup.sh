@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb
+  imagemagick sox lame
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "battle/entity/MonsterPool.h"
+#include "battle/monsters/Boss.h"
 #include "battle/monsters/Monster.h"
 
 namespace {
 std::vector<std::pair<std::string, MonsterPool::Creator>> monsterClasses() {
     return {
         {"Monster", [](const MonsterInfo& info) -> MonsterBase* { return Monster::create(info); }},
+        {"Boss", [](const MonsterInfo& info) -> MonsterBase* { return Boss::create(info); }},
     };
 }
 
