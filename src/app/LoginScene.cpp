@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "screens/dialogs/SetingLayer.h"
 #include "services/GameMusicTools.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
@@ -115,6 +116,6 @@ void LoginScene::recordLoginDay() {
 
 void LoginScene::onExit() { Layer::onExit(); }
 
-void LoginScene::openSettings() { engine::log("LoginScene: the settings layer is not part of this build yet"); }
+void LoginScene::openSettings() { addChild(SetingLayer::create(), 10); }
 
 void LoginScene::updateBySeconds(float elapsed) { GameMusicTools::getInstance()->SoundEffectControl(elapsed); }

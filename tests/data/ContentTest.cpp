@@ -64,8 +64,25 @@ TEST_F(ContentTest, EveryLevelNamesOnlyRealRecords) {
             const MonsterInfo& last = config->getMonster(tollgate.waves.rbegin()->second.monsterID);
             EXPECT_EQ(level == starData->getStageAllNum(), last.type == MonsterInfo::TypeBoss);
             for (const auto& chance : tollgate.chances) EXPECT_EQ(chance.first, config->getMonster(chance.first).id);
+            // every won battle pays experience: an ordinary level by its
+            // base award (task 0), a gift level (whose win screen pays only
+            // what was picked up) by its drops
+            int baseExp = 0, dropExp = 0;
+            for (const GameTaskAwardInfo& task : tollgate.tasks)
+                for (const ItemChance& award : task.awards)
+                    if (task.taskid == 0 && award.itemID == GameItems::Exp) baseExp += award.num;
+            for (const auto& entry : tollgate.waves)
+                for (const ItemChance& drop : entry.second.awards)
+                    if (drop.itemID == GameItems::Exp) dropExp += drop.num;
+            if (tollgate.type == 1) {
+                EXPECT_GT(dropExp, 0);
+                for (const GameTaskAwardInfo& task : tollgate.tasks) EXPECT_TRUE(task.awards.empty()) << task.taskid;
+            } else {
+                EXPECT_GT(baseExp, 0);
+            }
             for (const GameTaskAwardInfo& task : tollgate.tasks) {
                 taskIds.insert(task.taskid);
+                if (task.taskid == 0) continue;  // the base award has no text
                 const GameTaskDesc desc = config->getTaskDesc(task.taskid, task.args);
                 EXPECT_EQ(task.taskid, desc.id);
                 EXPECT_FALSE(desc.desc.empty()) << "task " << task.taskid;
@@ -83,7 +100,9 @@ TEST_F(ContentTest, EveryLevelNamesOnlyRealRecords) {
     EXPECT_GE(levels, 48);
     EXPECT_EQ(1, config->getTollgateType(1, 5));  // gift levels exist
     EXPECT_EQ((std::set<int>{1, 2, 3, 4, 5, 6, 101}), monsterTypes);
-    EXPECT_EQ((std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), taskIds);
+    // every kind of task but 1 (met whatever health is left) and 4 (which
+    // nothing reports), and the base awards
+    EXPECT_EQ((std::set<int>{0, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12}), taskIds);
     EXPECT_FALSE(config->loadTollgateFile(7, 1, true));
 }
 
