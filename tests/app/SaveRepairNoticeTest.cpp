@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "AppTestSupport.h"
 #include "app/LoginScene.h"
 #include "app/SaveRepairNotice.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 
@@ -80,6 +82,24 @@ TEST_F(SaveRepairNoticeTest, ADamagedSaveIsAnnouncedOnceOnTheTitle) {
         EXPECT_EQ(nullptr, notice());
         Director::destroyInstance();
     }
+}
+
+TEST_F(SaveRepairNoticeTest, TheNoticeSpeaksBothLanguagesFromTheGameTexts) {
+    std::map<std::string, std::string> seen;
+    for (const char* language : {"zh", "en"}) {
+        SCOPED_TRACE(language);
+        Device::setCurrentLanguageCode(language);
+        GameText::destroyInstance();
+        engine::LogCapture log;
+        for (auto repair : {GameData::Repair::Repaired, GameData::Repair::Restarted}) {
+            const std::string text = SaveRepairNotice::textFor(repair);
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(seen.end(), seen.find(text)) << "each text once: " << text;
+            seen[text] = language;
+        }
+        EXPECT_FALSE(log.contains("is missing")) << log.text();
+    }
+    EXPECT_EQ(4u, seen.size());
 }
 
 }  // namespace
