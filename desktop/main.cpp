@@ -7,6 +7,7 @@
 
 #include "AutoPlayer.h"
 #include "DesktopOptions.h"
+#include "StartupChecks.h"
 #include "app/AppDelegate.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/audio/AudioEngine.h"
@@ -18,6 +19,10 @@
 #endif
 
 namespace {
+
+const char* const kWindowTitle = "Vornpaw";
+constexpr int kFrameWidth = 432;  // the game's default frame on the desktop
+constexpr int kFrameHeight = 768;
 
 void setUpFiles(const DesktopOptions& options) {
     auto* files = engine::FileUtils::getInstance();
@@ -65,7 +70,14 @@ int runWindow(const DesktopOptions& options) {
     AppDelegate app;
     app.setStartLevel(options.startStar, options.startLevel);
     engine::SdlBackend backend;
-    if (options.windowWidth > 0) backend.createView("My Game", options.windowWidth, options.windowHeight);
+    // the window is opened here, under the desktop name; the game then finds
+    // its view already there
+    const int width = options.windowWidth > 0 ? options.windowWidth : kFrameWidth;
+    const int height = options.windowHeight > 0 ? options.windowHeight : kFrameHeight;
+    if (!backend.createView(kWindowTitle, width, height)) {
+        std::fprintf(stderr, "vornpaw: cannot open a window (--verbose shows why); --headless runs without one\n");
+        return 1;
+    }
     if (engine::AudioBackend* audio = backend.getAudio()) engine::AudioEngine::getInstance()->setBackend(audio);
     engine::RunOptions run;
     run.maxFrames = options.frames;
@@ -96,6 +108,20 @@ int main(int argc, char** argv) {
     }
     engine::setLogVerbose(options.verbose);
     setUpFiles(options);
+    // refuse at once what would otherwise run silently wrong: placeholder
+    // boxes for a missing asset tree, saves that go nowhere, the title for
+    // ever instead of a level that does not exist, an invisible window
+    auto* files = engine::FileUtils::getInstance();
+    std::string problem = startup::checkAssetTree(files->getAssetRoot());
+    if (problem.empty()) problem = startup::checkDataDir(files->getWritablePath());
+    if (problem.empty()) problem = startup::checkStartLevel(options.startStar, options.startLevel);
+    if (problem.empty() && !options.headless)
+        problem = startup::checkDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                        std::getenv("SDL_VIDEODRIVER"));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "vornpaw: %s\n", problem.c_str());
+        return 2;
+    }
     if (options.hasSeed) {
         engine::Director::getInstance()->setRandomSeed(options.seed);
         std::srand(options.seed);

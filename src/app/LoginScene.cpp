@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "screens/dialogs/SetingLayer.h"
 #include "services/GameMusicTools.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
@@ -113,6 +114,6 @@ void LoginScene::recordLoginDay() {
 
 void LoginScene::onExit() { Layer::onExit(); }
 
-void LoginScene::openSettings() { engine::log("LoginScene: the settings layer is not part of this build yet"); }
+void LoginScene::openSettings() { addChild(SetingLayer::create(), 10); }
 
 void LoginScene::updateBySeconds(float elapsed) { GameMusicTools::getInstance()->SoundEffectControl(elapsed); }
