@@ -729,7 +729,7 @@ void GamingScene::removalStep() {
         switch (e->getMyType()) {
         case ObjType::Role: drop(m_roleSideList, e); break;
         case ObjType::Shield:
-            // the cat's shields are on the role side, the boss's among the enemies
+            // the cat's shield is on the role side, the boss's among the enemies
             drop(m_roleSideList, e);
             drop(m_enemyList, e);
             break;
