@@ -44,8 +44,10 @@ void AIAction::changeComplet() {
     m_elapsed = 0;
     if (!m_controlObj) return;
     m_controlObj->setisActiveCol(true);
-    m_controlObj->setCurAction(nullptr);
-    m_controlObj->setCurAttackAction(nullptr);
+    // only this action's marks: a wait that ends beside a running attack
+    // must not cut the attack off
+    if (m_controlObj->getCurAction() == this) m_controlObj->setCurAction(nullptr);
+    if (m_controlObj->getCurAttackAction() == this) m_controlObj->setCurAttackAction(nullptr);
 }
 
 void AIAction::changeFuilure() {

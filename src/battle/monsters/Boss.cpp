@@ -34,8 +34,8 @@ constexpr const char* kUpdateKey = "bossUpdate";
 constexpr const char* kArmatureFolder = "game/monster/";
 constexpr int kEffectZ = 10;
 constexpr float kPlaceholderSize = 200.f;
-constexpr float kLaserFirstTick = 0.25f;
-constexpr float kLaserTickInterval = 1.0f;
+constexpr float kBossLaserFirstTick = 0.25f;
+constexpr float kBossLaserTickInterval = 1.0f;
 constexpr int kComeInTag = 0xB055;
 const Vec2 kIcePosition(0, -80);
 
@@ -323,12 +323,12 @@ void Boss::defense(Entity* attacker) {
                 m_laserTicks.erase(std::remove_if(m_laserTicks.begin(), m_laserTicks.end(),
                                                   [](const auto& e) { return e.second.first.expired(); }),
                                    m_laserTicks.end());
-                m_laserTicks.push_back({bullet, {bullet->getLifeHandle(), kLaserFirstTick}});
+                m_laserTicks.push_back({bullet, {bullet->getLifeHandle(), kBossLaserFirstTick}});
                 return;
             }
             it->second.second -= dt;
             if (it->second.second > 0) return;
-            it->second.second = kLaserTickInterval;
+            it->second.second = kBossLaserTickInterval;
             attackedBy(bullet->getAttNum() / 4);
             break;
         }

@@ -41,6 +41,8 @@ public:
     const std::vector<engine::RefPtr<SkillBase>>& getSkills() const { return m_skills; }
 
 protected:
+    template <class T, class... A>
+    friend T* engine::createAutoreleased(A&&...);
     ItemManager();
     ~ItemManager() override;
 
