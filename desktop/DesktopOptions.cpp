@@ -78,6 +78,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
                 o.startStar = int(star);
                 o.startLevel = int(level);
             }
+        } else if (a == "--script") {
+            if (!value(o.script)) break;
         } else if (a == "--window") {
             if (!value(v)) break;
             if (!parseSize(v, o.windowWidth, o.windowHeight)) o.error = "--window needs WIDTHxHEIGHT";
@@ -87,6 +89,7 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
         if (!o.error.empty()) break;
     }
     if (o.error.empty() && !o.screenshot.empty() && !o.headless) o.error = "--screenshot needs --headless";
+    if (o.error.empty() && !o.script.empty() && !o.headless) o.error = "--script needs --headless";
     // an autoplayed battle runs to its end (ten minutes of game time at most)
     if (o.headless && o.frames == 0) o.frames = o.autoplay ? 36000 : 120;
     return o;
@@ -106,5 +109,7 @@ std::string desktopUsage() {
            "                        run ends with the battle and prints its outcome\n"
            "  --check-content       check the asset tree's tables, print every problem\n"
            "                        (status 1 when there is one)\n"
+           "  --script FILE         with --headless: play the script's taps, waits and\n"
+           "                        checks (docs/headless-scripts.md); exit 1 on a failure\n"
            "  --verbose, -v         print the log\n";
 }

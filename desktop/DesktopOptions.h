@@ -22,6 +22,8 @@ struct DesktopOptions {
     bool autoplay = false;
     // --check-content: check the asset tree's tables and exit
     bool checkContent = false;
+    // --script FILE: with --headless, play the script's taps, waits and checks
+    std::string script;
     std::string error;  // set when the command line is not understood
 };
 

@@ -7,6 +7,7 @@
 
 #include "AutoPlayer.h"
 #include "DesktopOptions.h"
+#include "ScriptRunner.h"
 #include "StartupChecks.h"
 #include "app/AppDelegate.h"
 #include "data/ContentChecker.h"
@@ -42,7 +43,30 @@ void setUpFiles(const DesktopOptions& options) {
     if (!dataDir.empty()) files->setWritablePath(dataDir);
 }
 
+int runScript(const DesktopOptions& options) {
+    ScriptRunner script;
+    if (!script.load(options.script)) {
+        std::fprintf(stderr, "vornpaw: %s\n", script.error().c_str());
+        return 2;
+    }
+    AppDelegate app;
+    engine::HeadlessBackend backend(720, 1280);
+    const bool ok = script.run(app, backend);
+    for (const std::string& line : script.transcript()) engine::log("script %s", line.c_str());
+    if (!ok) {
+        std::fprintf(stderr, "vornpaw: %s\n", script.error().c_str());
+        return 1;
+    }
+    if (!options.screenshot.empty() && !backend.saveScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "vornpaw: cannot write %s\n", options.screenshot.c_str());
+        return 1;
+    }
+    std::printf("script %s: %zu commands passed\n", options.script.c_str(), script.commands().size());
+    return 0;
+}
+
 int runHeadless(const DesktopOptions& options) {
+    if (!options.script.empty()) return runScript(options);
     AppDelegate app;
     app.setStartLevel(options.startStar, options.startLevel);
     engine::HeadlessBackend backend(720, 1280);
