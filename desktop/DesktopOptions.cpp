@@ -76,6 +76,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
                 o.startStar = int(star);
                 o.startLevel = int(level);
             }
+        } else if (a == "--script") {
+            if (!value(o.script)) break;
         } else if (a == "--window") {
             if (!value(v)) break;
             if (!parseSize(v, o.windowWidth, o.windowHeight)) o.error = "--window needs WIDTHxHEIGHT";
@@ -85,6 +87,7 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
         if (!o.error.empty()) break;
     }
     if (o.error.empty() && !o.screenshot.empty() && !o.headless) o.error = "--screenshot needs --headless";
+    if (o.error.empty() && !o.script.empty() && !o.headless) o.error = "--script needs --headless";
     // an autoplayed battle runs to its end (ten minutes of game time at most)
     if (o.headless && o.frames == 0) o.frames = o.autoplay ? 36000 : 120;
     return o;
@@ -102,5 +105,7 @@ std::string desktopUsage() {
            "  --level STAR-LEVEL    go straight into that battle (e.g. 1-1)\n"
            "  --autoplay            aim at the lowest monster and hold fire; a headless\n"
            "                        run ends with the battle and prints its outcome\n"
+           "  --script FILE         with --headless: play the script's taps, waits and\n"
+           "                        checks (docs/headless-scripts.md); exit 1 on a failure\n"
            "  --verbose, -v         print the log\n";
 }

@@ -7,6 +7,8 @@
 
 #include "AutoPlayer.h"
 #include "DesktopOptions.h"
+#include "ScriptRunner.h"
+#include "StartupChecks.h"
 #include "app/AppDelegate.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/audio/AudioEngine.h"
@@ -18,6 +20,10 @@
 #endif
 
 namespace {
+
+const char* const kWindowTitle = "Vornpaw";
+constexpr int kFrameWidth = 432;  // the game's default frame on the desktop
+constexpr int kFrameHeight = 768;
 
 void setUpFiles(const DesktopOptions& options) {
     auto* files = engine::FileUtils::getInstance();
@@ -36,7 +42,30 @@ void setUpFiles(const DesktopOptions& options) {
     if (!dataDir.empty()) files->setWritablePath(dataDir);
 }
 
+int runScript(const DesktopOptions& options) {
+    ScriptRunner script;
+    if (!script.load(options.script)) {
+        std::fprintf(stderr, "vornpaw: %s\n", script.error().c_str());
+        return 2;
+    }
+    AppDelegate app;
+    engine::HeadlessBackend backend(720, 1280);
+    const bool ok = script.run(app, backend);
+    for (const std::string& line : script.transcript()) engine::log("script %s", line.c_str());
+    if (!ok) {
+        std::fprintf(stderr, "vornpaw: %s\n", script.error().c_str());
+        return 1;
+    }
+    if (!options.screenshot.empty() && !backend.saveScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "vornpaw: cannot write %s\n", options.screenshot.c_str());
+        return 1;
+    }
+    std::printf("script %s: %zu commands passed\n", options.script.c_str(), script.commands().size());
+    return 0;
+}
+
 int runHeadless(const DesktopOptions& options) {
+    if (!options.script.empty()) return runScript(options);
     AppDelegate app;
     app.setStartLevel(options.startStar, options.startLevel);
     engine::HeadlessBackend backend(720, 1280);
@@ -65,7 +94,14 @@ int runWindow(const DesktopOptions& options) {
     AppDelegate app;
     app.setStartLevel(options.startStar, options.startLevel);
     engine::SdlBackend backend;
-    if (options.windowWidth > 0) backend.createView("My Game", options.windowWidth, options.windowHeight);
+    // the window is opened here, under the desktop name; the game then finds
+    // its view already there
+    const int width = options.windowWidth > 0 ? options.windowWidth : kFrameWidth;
+    const int height = options.windowHeight > 0 ? options.windowHeight : kFrameHeight;
+    if (!backend.createView(kWindowTitle, width, height)) {
+        std::fprintf(stderr, "vornpaw: cannot open a window (--verbose shows why); --headless runs without one\n");
+        return 1;
+    }
     if (engine::AudioBackend* audio = backend.getAudio()) engine::AudioEngine::getInstance()->setBackend(audio);
     engine::RunOptions run;
     run.maxFrames = options.frames;
@@ -96,6 +132,20 @@ int main(int argc, char** argv) {
     }
     engine::setLogVerbose(options.verbose);
     setUpFiles(options);
+    // refuse at once what would otherwise run silently wrong: placeholder
+    // boxes for a missing asset tree, saves that go nowhere, the title for
+    // ever instead of a level that does not exist, an invisible window
+    auto* files = engine::FileUtils::getInstance();
+    std::string problem = startup::checkAssetTree(files->getAssetRoot());
+    if (problem.empty()) problem = startup::checkDataDir(files->getWritablePath());
+    if (problem.empty()) problem = startup::checkStartLevel(options.startStar, options.startLevel);
+    if (problem.empty() && !options.headless)
+        problem = startup::checkDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                        std::getenv("SDL_VIDEODRIVER"));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "vornpaw: %s\n", problem.c_str());
+        return 2;
+    }
     if (options.hasSeed) {
         engine::Director::getInstance()->setRandomSeed(options.seed);
         std::srand(options.seed);

@@ -46,6 +46,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->m_paused = !node->isRunning();
     listener->m_order = m_nextOrder++;
     m_listeners.emplace_back(listener);
+    listenersChanged();
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -64,6 +65,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     listener->m_paused = false;
     listener->m_order = m_nextOrder++;
     m_listeners.emplace_back(listener);
+    listenersChanged();
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -77,6 +79,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (listener->m_kind == EventListener::Kind::TouchOneByOne)
         static_cast<EventListenerTouchOneByOne*>(listener)->m_claimed.clear();
     m_listeners.erase(it);
+    listenersChanged();
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
@@ -96,6 +99,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
         }
     }
     m_listeners.erase(keep, m_listeners.end());
+    if (!removed.empty()) listenersChanged();
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -106,6 +110,8 @@ void EventDispatcher::removeAllEventListeners() {
             static_cast<EventListenerTouchOneByOne*>(l.get())->m_claimed.clear();
     }
     m_listeners.clear();
+    m_sorted.clear();
+    listenersChanged();
     m_touches.clear();
 }
 
@@ -124,48 +130,75 @@ bool EventDispatcher::isDeliverable(const EventListener* l) const {
     return !l->m_node || l->m_node->isRunning();
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners() const {
-    // drawing order of every node of the running scene, hidden ones too:
-    // whether a hidden node takes touches is the node's own business
+const std::vector<RefPtr<EventListener>>& EventDispatcher::sortedListeners() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    const uint64_t version = Node::getTreeVersion();
+    if (!m_sortedValid || m_sortedTreeVersion != version || m_sortedScene != scene) {
+        rebuildSortedListeners(scene);
+        m_sortedValid = true;
+        m_sortedTreeVersion = version;
+        m_sortedScene = scene;
+    }
+    return m_sorted;
+}
+
+void EventDispatcher::rebuildSortedListeners(Scene* scene) {
+    // drawing order of the listeners' nodes in the running scene, hidden
+    // ones too: whether a hidden node takes touches is the node's own
+    // business; 0 for nodes not in the scene
     std::unordered_map<const Node*, unsigned> drawIndex;
-    bool anyNodeBound = false;
-    for (const auto& l : m_listeners) anyNodeBound |= l->m_node != nullptr;
-    if (anyNodeBound) {
-        if (Scene* scene = Director::getInstance()->getRunningScene()) {
-            unsigned index = 0;
-            std::function<void(Node*)> walk = [&](Node* n) {
-                n->sortAllChildren();
-                const auto& children = n->getChildren();
-                size_t i = 0;
-                for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
-                drawIndex[n] = ++index;
-                for (; i < children.size(); ++i) walk(children[i]);
-            };
-            walk(scene);
+    for (const auto& l : m_listeners)
+        if (l->m_node) drawIndex.emplace(l->m_node, 0u);
+    if (!drawIndex.empty() && scene) {
+        unsigned index = 0;
+        size_t found = 0;
+        // depth first in drawing order: children below z 0, the node, the
+        // rest; an explicit stack of (node, next child, node counted yet)
+        struct Frame {
+            Node* node;
+            size_t next;
+            bool counted;
+        };
+        std::vector<Frame> stack;
+        stack.push_back({scene, 0, false});
+        scene->sortAllChildren();
+        while (!stack.empty() && found < drawIndex.size()) {
+            Frame& f = stack.back();
+            const auto& children = f.node->getChildren();
+            if (!f.counted && (f.next >= children.size() || children[f.next]->getLocalZOrder() >= 0)) {
+                f.counted = true;
+                ++index;
+                auto it = drawIndex.find(f.node);
+                if (it != drawIndex.end()) {
+                    it->second = index;
+                    ++found;
+                }
+                continue;
+            }
+            if (f.next >= children.size()) {
+                stack.pop_back();
+                continue;
+            }
+            Node* child = children[f.next++];
+            child->sortAllChildren();
+            stack.push_back({child, 0, false});
         }
     }
     auto key = [&](const EventListener* l) -> std::pair<int, long long> {
         // band: -1 fixed negative, 0 node-bound, 1 fixed positive
-        if (l->m_node) {
-            auto it = drawIndex.find(l->m_node);
-            long long idx = it == drawIndex.end() ? 0 : it->second;
-            return {0, -idx};  // drawn last -> first
-        }
+        if (l->m_node) return {0, -static_cast<long long>(drawIndex[l->m_node])};  // drawn last -> first
         return {l->m_fixedPriority < 0 ? -1 : 1, l->m_fixedPriority};
     };
-    std::vector<RefPtr<EventListener>> sorted(m_listeners.begin(), m_listeners.end());
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-        auto ka = key(a.get()), kb = key(b.get());
-        if (ka != kb) return ka < kb;
-        return a->m_order < b->m_order;
-    });
+    m_sorted.clear();
     // node-bound listeners whose node is not in the running scene get nothing
-    sorted.erase(std::remove_if(sorted.begin(), sorted.end(),
-                                [&](const RefPtr<EventListener>& l) {
-                                    return l->m_node && drawIndex.find(l->m_node) == drawIndex.end();
-                                }),
-                 sorted.end());
-    return sorted;
+    for (const auto& l : m_listeners)
+        if (!l->m_node || drawIndex[l->m_node] != 0) m_sorted.push_back(l);
+    std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                     [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+                         auto ka = key(a.get()), kb = key(b.get());
+                         if (ka != kb) return ka < kb;
+                         return a->m_order < b->m_order;
+                     });
 }
 
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) { dispatchTouch(Phase::Began, id, location); }
@@ -201,13 +234,16 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
         return;
     }
 
-    const auto listeners = sortedListeners();
+    // a copy: callbacks may add or remove listeners and nodes
+    const std::vector<RefPtr<EventListener>> listeners = sortedListeners();
     bool swallowed = false;
     for (const auto& l : listeners) {
         if (l->m_kind != EventListener::Kind::TouchOneByOne) continue;
         auto* one = static_cast<EventListenerTouchOneByOne*>(l.get());
         if (phase == Phase::Began) {
             if (!isDeliverable(one)) continue;
+            // a node shows, and takes touches, only inside its clipping ancestors
+            if (one->m_node && !one->m_node->isVisibleThroughClipsAt(location)) continue;
             if (one->onTouchBegan && one->onTouchBegan(touch.get())) {
                 if (one->m_registered) one->m_claimed.push_back(id);
                 if (one->m_swallow) {

@@ -2,6 +2,7 @@
 // and nodes created or destroyed, from inside any callback.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace engine {
 class EventListener;
 class EventListenerTouchOneByOne;
 class Node;
+class Scene;
 class Touch;
 enum class KeyCode;
 
@@ -51,10 +53,19 @@ public:
 private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     void dispatchTouch(Phase phase, int id, const Vec2& location);
-    std::vector<RefPtr<EventListener>> sortedListeners() const;
+    // The listeners in delivery order; worked out again only when the
+    // listeners, the running scene or a tree changed since the last time.
+    const std::vector<RefPtr<EventListener>>& sortedListeners();
+    void rebuildSortedListeners(Scene* scene);
     bool isDeliverable(const EventListener* l) const;
+    void listenersChanged() { m_sortedValid = false; }
 
     std::vector<RefPtr<EventListener>> m_listeners;  // in registration order
+    // the cached delivery order and what it was worked out from
+    std::vector<RefPtr<EventListener>> m_sorted;
+    bool m_sortedValid = false;
+    uint64_t m_sortedTreeVersion = 0;
+    const Scene* m_sortedScene = nullptr;
     std::map<int, RefPtr<Touch>> m_touches;          // touches in progress
     unsigned m_nextOrder = 1;
     bool m_enabled = true;

@@ -1,5 +1,6 @@
 #include "engine/render/ClippingNode.h"
 
+#include "engine/render/HitTestRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -60,6 +61,15 @@ void ClippingNode::onExitTransitionDidStart() {
 void ClippingNode::onExit() {
     if (m_stencil) m_stencil->onExit();
     Node::onExit();
+}
+
+bool ClippingNode::clipContainsPoint(const Vec2& worldPoint) const {
+    if (!m_stencil) return true;
+    // the stencil is drawn, as for the screen, into a renderer that only
+    // looks at the one point
+    HitTestRenderer probe(worldPoint, m_alphaThreshold);
+    m_stencil->visit(&probe, getNodeToWorldTransform());
+    return probe.isHit() != m_inverted;
 }
 
 void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransform) {

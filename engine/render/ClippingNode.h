@@ -25,6 +25,11 @@ public:
     bool isInverted() const { return m_inverted; }
     void setInverted(bool inverted) { m_inverted = inverted; }
 
+    // Children show, and take touches, where the stencil covers the point
+    // (or where it does not, when inverted). Without a stencil nothing is
+    // clipped.
+    bool clipContainsPoint(const Vec2& worldPoint) const override;
+
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;

@@ -14,6 +14,11 @@ ClippingRectangleNode* ClippingRectangleNode::create(const Rect& clippingRegion)
 
 bool ClippingRectangleNode::init() { return Node::init(); }
 
+bool ClippingRectangleNode::clipContainsPoint(const Vec2& worldPoint) const {
+    // the same rectangle the drawing is clipped to
+    return !m_enabled || getNodeToWorldTransform().applyRect(m_region).containsPoint(worldPoint);
+}
+
 void ClippingRectangleNode::visit(Renderer* renderer, const AffineTransform& parentTransform) {
     if (!isVisible()) return;
     if (!m_enabled || !renderer) {

@@ -17,6 +17,8 @@ public:
     bool isClippingEnabled() const { return m_enabled; }
     void setClippingEnabled(bool on) { m_enabled = on; }
 
+    // Children show, and take touches, only inside the region (when enabled).
+    bool clipContainsPoint(const Vec2& worldPoint) const override;
     void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
 
 private:

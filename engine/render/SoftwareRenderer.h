@@ -43,6 +43,11 @@ public:
     void endStencilShape() override;
     void endStencil() override;
 
+    // Where content may show under the stencils open now: one byte per
+    // pixel, rows top first, 1 inside every stencil (outside the inverted
+    // ones); null while no stencil's content is being drawn.
+    const uint8_t* getStencilMask() const { return m_drawMask.empty() ? nullptr : m_drawMask.data(); }
+
     // RGBA8 rows, top row first, getWidth() * getHeight() pixels.
     const uint8_t* getPixels() const { return m_pixels.data(); }
     // (0, 0) is the top-left pixel; transparent black outside the target.

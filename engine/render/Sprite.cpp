@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -255,6 +256,65 @@ bool Sprite::getQuad(Vec2 positions[4], Vec2 texCoords[4]) const {
     return true;
 }
 
+namespace {
+// the two triangles of each of the nine pieces, corners numbered row by row
+// from the bottom left, four to a row
+const uint16_t* nineSliceIndices() {
+    static const auto table = [] {
+        std::array<uint16_t, 54> idx{};
+        size_t k = 0;
+        for (uint16_t row = 0; row < 3; ++row)
+            for (uint16_t col = 0; col < 3; ++col) {
+                const uint16_t bl = uint16_t(row * 4 + col), br = uint16_t(bl + 1), tl = uint16_t(bl + 4),
+                               tr = uint16_t(bl + 5);
+                for (uint16_t i : {bl, br, tl, tl, br, tr}) idx[k++] = i;
+            }
+        return idx;
+    }();
+    return table.data();
+}
+}  // namespace
+
+bool Sprite::buildNineSlice(const AffineTransform& transform, const Vec2 uv[4], const Color4B& color,
+                            Vertex out[16]) const {
+    if (!m_frame) return false;
+    const Size content = getContentSize();
+    const Size& picture = m_frame->getRect().size;
+    if (picture.width <= 0 || picture.height <= 0) return false;
+    Rect centre = m_capInsets;
+    if (centre.size.width <= 0 && centre.size.height <= 0 && centre.origin.x <= 0 && centre.origin.y <= 0)
+        centre = Rect(picture.width / 3, picture.height / 3, picture.width / 3, picture.height / 3);
+    // caps in picture points, inside the picture
+    const float left = std::clamp(centre.origin.x, 0.f, picture.width);
+    const float right = std::clamp(picture.width - centre.origin.x - centre.size.width, 0.f, picture.width - left);
+    const float top = std::clamp(centre.origin.y, 0.f, picture.height);
+    const float bottom = std::clamp(picture.height - centre.origin.y - centre.size.height, 0.f, picture.height - top);
+    // caps that do not fit the content shrink together
+    const float fitX = left + right > content.width && left + right > 0 ? content.width / (left + right) : 1.f;
+    const float fitY = top + bottom > content.height && top + bottom > 0 ? content.height / (top + bottom) : 1.f;
+    const float xs[4] = {0, left * fitX, content.width - right * fitX, content.width};
+    const float ys[4] = {0, bottom * fitY, content.height - top * fitY, content.height};
+    // fractions across the picture: s from its left, t from its bottom
+    const float ss[4] = {0, left / picture.width, 1 - right / picture.width, 1};
+    const float ts[4] = {0, bottom / picture.height, 1 - top / picture.height, 1};
+    // the picture's own corner uv (bottom-left, bottom-right, top-left,
+    // top-right, rotation in the sheet included): undo the flips the quad's
+    // corners carry, the positions are mirrored instead
+    Vec2 c[4] = {uv[0], uv[1], uv[2], uv[3]};
+    if (m_flipX) { std::swap(c[0], c[1]); std::swap(c[2], c[3]); }
+    if (m_flipY) { std::swap(c[0], c[2]); std::swap(c[1], c[3]); }
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const float s = ss[col], t = ts[row];
+            const Vec2 bottomUv = c[0] * (1 - s) + c[1] * s, topUv = c[2] * (1 - s) + c[3] * s;
+            const Vec2 texel = bottomUv * (1 - t) + topUv * t;
+            const Vec2 p = transform.apply(Vec2(m_flipX ? content.width - xs[col] : xs[col],
+                                                m_flipY ? content.height - ys[row] : ys[row]));
+            out[row * 4 + col] = {p.x, p.y, texel.x, texel.y, color};
+        }
+    return true;
+}
+
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
     if (!renderer) return;
     if (m_placeholder) {
@@ -273,11 +333,28 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
         color.g = scaleByte(color.g, m_effectTint.g);
         color.b = scaleByte(color.b, m_effectTint.b);
     }
+    const float strength = std::clamp(m_effectTint.a, 0.f, 1.f);
+    if (m_scale9) {
+        Vertex grid[16];
+        if (!buildNineSlice(transform, uv, color, grid)) return;
+        renderer->drawTriangles(getTexture(), grid, 16, nineSliceIndices(), 54, m_blend);
+        if (m_effectTintEnabled && strength > 0) {
+            if (Texture2D* mask = flashMask()) {
+                Vec2 muv[4];
+                cornerTexCoords(0, 1, 0, 1, muv);
+                const Color4B flash(Color4F(m_effectTint.r, m_effectTint.g, m_effectTint.b,
+                                            strength * getDisplayedOpacity() / 255.f)
+                                        .toColor4B());
+                if (buildNineSlice(transform, muv, flash, grid))
+                    renderer->drawTriangles(mask, grid, 16, nineSliceIndices(), 54, BlendMode::Alpha);
+            }
+        }
+        return;
+    }
     Vertex quad[4];
     for (int i = 0; i < 4; ++i) quad[i] = {corners[i].x, corners[i].y, uv[i].x, uv[i].y, color};
     renderer->drawQuad(getTexture(), quad, m_blend);
 
-    const float strength = std::clamp(m_effectTint.a, 0.f, 1.f);
     if (m_effectTintEnabled && strength > 0) {
         if (Texture2D* mask = flashMask()) {
             Vec2 muv[4];

@@ -60,6 +60,18 @@ public:
     bool hasEffectTint() const { return m_effectTintEnabled; }
     const Color4F& getEffectTint() const { return m_effectTint; }
 
+    // Nine-slice drawing: the cap insets cut the picture in nine (x, y, w,
+    // h of the centre piece in the picture's points, from its top left);
+    // drawn at a content size other than the picture's, the corners keep
+    // their size, the edges stretch along themselves and the centre both
+    // ways. Caps wider or taller than the content shrink in proportion. An
+    // empty inset rectangle takes the middle third each way. Trimmed frames
+    // are sliced as their trimmed region.
+    void setScale9Enabled(bool on) { m_scale9 = on; }
+    bool isScale9Enabled() const { return m_scale9; }
+    void setCapInsets(const Rect& insets) { m_capInsets = insets; }
+    const Rect& getCapInsets() const { return m_capInsets; }
+
     // The quad drawn, in content space (corners bottom-left, bottom-right,
     // top-left, top-right), with texture coordinates; false without a frame.
     bool getQuad(Vec2 positions[4], Vec2 texCoords[4]) const;
@@ -78,6 +90,8 @@ protected:
     BlendMode m_blend = BlendMode::Alpha;
     Color4F m_effectTint{1, 1, 1, 0};
     bool m_effectTintEnabled = false;
+    bool m_scale9 = false;
+    Rect m_capInsets;
 
 private:
     void drawPlaceholder(Renderer* renderer, const AffineTransform& transform);
@@ -85,6 +99,10 @@ private:
     // silhouette: its alpha with white colour, made when first needed.
     Texture2D* flashMask();
     void cornerTexCoords(float u0, float u1, float v0, float v1, Vec2 out[4]) const;
+    // The nine pieces as 16 corners (rows bottom up) and 54 indices; uv of
+    // the picture's corners as cornerTexCoords gives them for the region.
+    bool buildNineSlice(const AffineTransform& transform, const Vec2 regionUv[4], const Color4B& color,
+                        Vertex out[16]) const;
     RefPtr<Texture2D> m_flashMask;
     const SpriteFrame* m_flashFrame = nullptr;  // compared only: the frame the mask was cut from
     uint64_t m_flashVersion = 0;

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -12,11 +13,17 @@
 namespace engine {
 namespace {
 unsigned g_nextArrival = 1;
+std::atomic<uint64_t> g_treeVersion{1};
+void treeChanged() { g_treeVersion.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
+
+uint64_t Node::getTreeVersion() { return g_treeVersion.load(std::memory_order_relaxed); }
 
 Node::Node() = default;
 
 Node::~Node() {
+    // a new node may take this one's address: orders keyed by node go stale
+    treeChanged();
     for (Node* child : m_children) {
         child->m_parent = nullptr;
         child->release();
@@ -213,6 +220,7 @@ void Node::insertChild(Node* child, int z) {
     child->m_orderOfArrival = g_nextArrival++;
     m_children.push_back(child);
     m_reorderDirty = true;
+    treeChanged();
     child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
     child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::WHITE);
     if (m_running) {
@@ -268,6 +276,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (index < m_children.size()) {
         m_children.erase(m_children.begin() + long(index));
         child->m_parent = nullptr;
+        treeChanged();
         child->release();
     }
     child->release();
@@ -298,6 +307,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = g_nextArrival++;
     m_reorderDirty = true;
+    treeChanged();
 }
 
 void Node::sortAllChildren() {
@@ -307,6 +317,20 @@ void Node::sortAllChildren() {
         return a->m_orderOfArrival < b->m_orderOfArrival;
     });
     m_reorderDirty = false;
+}
+
+bool Node::clipContainsPoint(const Vec2&) const { return true; }
+
+bool Node::isVisibleThroughClipsAt(const Vec2& worldPoint) const {
+    for (const Node* n = m_parent; n; n = n->m_parent)
+        if (!n->clipContainsPoint(worldPoint)) return false;
+    return true;
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == m_visible) return;
+    m_visible = visible;
+    treeChanged();
 }
 
 Scene* Node::getScene() const {

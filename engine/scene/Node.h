@@ -7,6 +7,7 @@
 // when it is removed with cleanup.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,7 +80,7 @@ public:
     virtual Rect getBoundingBox() const;
 
     // --- appearance ------------------------------------------------------
-    virtual void setVisible(bool visible) { m_visible = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
 
     virtual void setOpacity(uint8_t opacity);
@@ -141,6 +142,19 @@ public:
 
     Scene* getScene() const;
     bool isRunning() const { return m_running; }
+
+    // Counts the changes, in every tree, that the drawing order of touch
+    // delivery depends on: nodes made or destroyed, added or removed,
+    // reordered, shown or hidden. Equal values mean an order worked out
+    // before still holds.
+    static uint64_t getTreeVersion();
+
+    // False when this node keeps its children from showing (and being
+    // touched) at the world point: clipping rectangles and stencils. Plain
+    // nodes clip nothing.
+    virtual bool clipContainsPoint(const Vec2& worldPoint) const;
+    // True when no ancestor of this node clips the world point away.
+    bool isVisibleThroughClipsAt(const Vec2& worldPoint) const;
 
     // --- life cycle ------------------------------------------------------
     virtual void onEnter();

@@ -92,17 +92,12 @@ void Button::setScale9Enabled(bool on) {
 }
 
 void Button::fitPicture(Sprite* sprite, float zoom) {
-    if (!sprite) return;
-    const Size& s = getContentSize();
-    sprite->setPosition(s.width * 0.5f, s.height * 0.5f);
-    const Size image = sprite->getContentSize();
-    float sx = 1, sy = 1;
-    // pictures of another size than the button are fitted to it
-    if (image.width > 0 && image.height > 0 && s.width > 0 && s.height > 0) {
-        sx = s.width / image.width;
-        sy = s.height / image.height;
-    }
-    sprite->setScale(sx * zoom, sy * zoom);
+    fitPictureSprite(sprite, getContentSize(), m_scale9, m_capInsets, zoom);
+}
+
+void Button::setCapInsets(const Rect& insets) {
+    m_capInsets = insets;
+    onSizeChanged();
 }
 
 void Button::showOnly(Sprite* shown, bool grey, float zoom) {

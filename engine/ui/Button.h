@@ -42,10 +42,11 @@ public:
     // The picture shown now (null before any picture is loaded).
     Sprite* getShownRenderer() const;
 
-    // Stretches the pictures to the button's size.
+    // Nine-slices the pictures at the button's size by the cap insets (see
+    // Sprite) instead of stretching them whole.
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return m_scale9; }
-    void setCapInsets(const Rect& insets) { m_capInsets = insets; }
+    void setCapInsets(const Rect& insets);
     const Rect& getCapInsets() const { return m_capInsets; }
 
     void setPressedActionEnabled(bool on) { m_pressedZoom = on; updatePressState(); }

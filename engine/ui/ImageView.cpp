@@ -46,15 +46,14 @@ void ImageView::setScale9Enabled(bool on) {
     onSizeChanged();
 }
 
+void ImageView::setCapInsets(const Rect& insets) {
+    m_capInsets = insets;
+    onSizeChanged();
+}
+
 void ImageView::onSizeChanged() {
     if (!m_renderer) return;
-    const Size& s = getContentSize();
-    const Size image = m_renderer->getContentSize();
-    m_renderer->setPosition(s.width * 0.5f, s.height * 0.5f);
-    if (image.width > 0 && image.height > 0 && s.width > 0 && s.height > 0)
-        m_renderer->setScale(s.width / image.width, s.height / image.height);
-    else
-        m_renderer->setScale(1.f);
+    fitPictureSprite(m_renderer, getContentSize(), m_scale9, m_capInsets);
 }
 
 Widget* ImageView::createCloneInstance() const { return ImageView::create(); }

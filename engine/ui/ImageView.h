@@ -25,9 +25,12 @@ public:
     const std::string& getFileName() const { return m_file; }
     Sprite* getVirtualRenderer() const { return m_renderer.get(); }
 
+    // Nine-slices the picture at the widget's size by the cap insets (see
+    // Sprite) instead of stretching it whole.
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return m_scale9; }
-    void setCapInsets(const Rect& insets) { m_capInsets = insets; }
+    void setCapInsets(const Rect& insets);
+    const Rect& getCapInsets() const { return m_capInsets; }
 
 protected:
     ~ImageView() override;

@@ -26,6 +26,27 @@ void setPictureSprite(Sprite* sprite, const std::string& name, TextureResType ty
         sprite->setTexture(name);
 }
 
+void fitPictureSprite(Sprite* sprite, const Size& box, bool scale9, const Rect& capInsets, float zoom) {
+    if (!sprite) return;
+    sprite->setPosition(box.width * 0.5f, box.height * 0.5f);
+    sprite->setScale9Enabled(scale9);
+    sprite->setCapInsets(capInsets);
+    if (scale9 && box.width > 0 && box.height > 0) {
+        // the slices are laid out at the box's size; only the zoom scales
+        sprite->setContentSize(box);
+        sprite->setScale(zoom);
+        return;
+    }
+    // pictures of another size than the box are stretched to it
+    const Size image = sprite->getContentSize();
+    float sx = 1, sy = 1;
+    if (image.width > 0 && image.height > 0 && box.width > 0 && box.height > 0) {
+        sx = box.width / image.width;
+        sy = box.height / image.height;
+    }
+    sprite->setScale(sx * zoom, sy * zoom);
+}
+
 Layout::Layout() = default;
 Layout::~Layout() = default;
 
@@ -63,6 +84,10 @@ void Layout::setBackGroundImage(const std::string& file, TextureResType type) {
 Rect Layout::getClippingRect() const {
     const Size& s = getContentSize();
     return getNodeToWorldTransform().applyRect(Rect(0, 0, s.width, s.height));
+}
+
+bool Layout::clipContainsPoint(const Vec2& worldPoint) const {
+    return !m_clipping || getClippingRect().containsPoint(worldPoint);
 }
 
 void Layout::setLayoutType(Type type) {
@@ -104,14 +129,18 @@ void Layout::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Layout::onSizeChanged() {
-    if (m_backgroundImage) {
-        const Size& s = getContentSize();
-        const Size image = m_backgroundImage->getContentSize();
-        m_backgroundImage->setPosition(s.width * 0.5f, s.height * 0.5f);
-        if (image.width > 0 && image.height > 0)
-            m_backgroundImage->setScale(s.width / image.width, s.height / image.height);
-    }
+    if (m_backgroundImage) fitPictureSprite(m_backgroundImage, getContentSize(), m_backgroundScale9, m_backgroundInsets);
     doLayout();
+}
+
+void Layout::setBackGroundImageScale9Enabled(bool on) {
+    m_backgroundScale9 = on;
+    onSizeChanged();
+}
+
+void Layout::setBackGroundImageCapInsets(const Rect& insets) {
+    m_backgroundInsets = insets;
+    onSizeChanged();
 }
 
 void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform) {
@@ -155,6 +184,8 @@ void Layout::copySpecialProperties(const Widget* model) {
     m_backgroundOpacity = layout->m_backgroundOpacity;
     m_clipping = layout->m_clipping;
     m_layoutType = layout->m_layoutType;
+    m_backgroundScale9 = layout->m_backgroundScale9;
+    m_backgroundInsets = layout->m_backgroundInsets;
     if (!layout->m_backgroundFile.empty()) setBackGroundImage(layout->m_backgroundFile, layout->m_backgroundType);
 }
 

@@ -37,6 +37,11 @@ public:
 
     // Stretched over the whole panel; "" removes it.
     void setBackGroundImage(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    // Nine-slices the background image by the cap insets (see Sprite).
+    void setBackGroundImageScale9Enabled(bool on);
+    bool isBackGroundImageScale9Enabled() const { return m_backgroundScale9; }
+    void setBackGroundImageCapInsets(const Rect& insets);
+    const Rect& getBackGroundImageCapInsets() const { return m_backgroundInsets; }
     const std::string& getBackGroundImageFile() const { return m_backgroundFile; }
     Sprite* getBackGroundImageRenderer() const { return m_backgroundImage.get(); }
 
@@ -45,6 +50,8 @@ public:
     bool isClippingEnabled() const { return m_clipping; }
     // The panel's rectangle in world space (axis aligned).
     Rect getClippingRect() const;
+    // With clipping on, children show only on the clipping rectangle.
+    bool clipContainsPoint(const Vec2& worldPoint) const override;
 
     void setLayoutType(Type type);
     Type getLayoutType() const { return m_layoutType; }
@@ -71,6 +78,8 @@ protected:
     std::string m_backgroundFile;
     TextureResType m_backgroundType = TextureResType::LOCAL;
     RefPtr<Sprite> m_backgroundImage;
+    bool m_backgroundScale9 = false;
+    Rect m_backgroundInsets;
     bool m_clipping = false;
     Type m_layoutType = Type::ABSOLUTE;
 };
@@ -81,5 +90,9 @@ protected:
 Sprite* createPictureSprite(const std::string& name, TextureResType type);
 // Puts a new picture into an existing sprite the same way.
 void setPictureSprite(Sprite* sprite, const std::string& name, TextureResType type);
+// Centres a picture sprite (anchor in the middle) on a box of the given size
+// and fits it: stretched whole, or nine-sliced by the cap insets; `zoom`
+// scales it about the centre on top (a pressed button).
+void fitPictureSprite(Sprite* sprite, const Size& box, bool scale9, const Rect& capInsets, float zoom = 1.f);
 
 }  // namespace engine::ui

@@ -173,6 +173,8 @@ void applyWidgetFields(const Context& ctx, const json& j, Widget* w) {
     if (readBool(ctx, j, "propagateTouches", b)) w->setPropagateTouchEvents(b);
 }
 
+void applyScale9(const Context& ctx, const json& j, Widget* w);
+
 void applyPanelFields(const Context& ctx, const json& j, Layout* panel) {
     Color3B c;
     if (readColor(ctx, j, "backgroundColor", c)) panel->setBackGroundColor(c);
@@ -182,6 +184,7 @@ void applyPanelFields(const Context& ctx, const json& j, Layout* panel) {
     if (readString(ctx, j, "backgroundImage", image)) panel->setBackGroundImage(stripHash(image), resTypeOf(image));
     bool clip;
     if (readBool(ctx, j, "clipping", clip)) panel->setClippingEnabled(clip);
+    applyScale9(ctx, j, panel);
 }
 
 void applyPanelLayoutType(const Context& ctx, const json& j, Layout* panel) {
@@ -208,6 +211,9 @@ void applyScale9(const Context& ctx, const json& j, Widget* w) {
         if (hasInsets) v->setCapInsets(insets);
     } else if (auto* bar = dynamic_cast<LoadingBar*>(w)) {
         bar->setScale9Enabled(on);
+    } else if (auto* panel = dynamic_cast<Layout*>(w)) {
+        panel->setBackGroundImageScale9Enabled(on);
+        if (hasInsets) panel->setBackGroundImageCapInsets(insets);
     }
 }
 

@@ -97,11 +97,8 @@ bool Widget::isAncestorsVisible() const {
 }
 
 bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
-    for (const Node* n = getParent(); n; n = n->getParent()) {
-        auto* layout = dynamic_cast<const Layout*>(n);
-        if (layout && layout->isClippingEnabled() && !layout->getClippingRect().containsPoint(worldPoint)) return false;
-    }
-    return true;
+    // every kind of clipping ancestor: panels, clipping rectangles, stencils
+    return isVisibleThroughClipsAt(worldPoint);
 }
 
 Widget* Widget::getWidgetParent() const { return dynamic_cast<Widget*>(getParent()); }

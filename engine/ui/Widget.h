@@ -66,7 +66,8 @@ public:
     virtual bool hitTest(const Vec2& worldPoint) const;
     // The widget and all its ancestors are visible.
     bool isAncestorsVisible() const;
-    // The point is inside the clip rectangle of every clipping ancestor.
+    // No clipping ancestor (panel, clipping rectangle or stencil) clips the
+    // point away.
     bool isClippingParentContainsPoint(const Vec2& worldPoint) const;
 
     const Vec2& getTouchBeganPosition() const { return m_touchBegan; }

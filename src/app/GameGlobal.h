@@ -2,6 +2,10 @@
 // battle. The gaming-scene pointer is set only while a battle runs (from the
 // battle layer's init/startGame to its gameOver or the quit alert's leave);
 // battle objects must not use it outside that window.
+//
+// Battle objects reach their battle through the battle world (the narrow
+// interface of battle/BattleWorld.h); the battle layer sets both pointers
+// together, tests set only the world.
 #pragma once
 
 #include <string>
@@ -11,12 +15,16 @@
 #include "app/Singleton.h"
 #include "services/EfficiencyDelegate.h"
 
+class BattleWorld;
 class GamingScene;
 
 class GameGlobal : public Singleton<GameGlobal> {
 public:
     virtual GamingScene* getGamingScene() const { return m_gamingScene; }
     virtual void setGamingScene(GamingScene* scene) { m_gamingScene = scene; }
+    // What battle objects may ask of the running battle; null outside one.
+    virtual BattleWorld* getBattleWorld() const { return m_battleWorld; }
+    virtual void setBattleWorld(BattleWorld* world) { m_battleWorld = world; }
     // Multiplies monster and monster-bullet movement and the spawn clock;
     // 0.3 while the freeze skill runs.
     virtual float getEnemySpeedFactor() const { return m_enemySpeedFactor; }
@@ -46,6 +54,7 @@ protected:
 
 private:
     GamingScene* m_gamingScene = nullptr;  // non-owning; see the class comment
+    BattleWorld* m_battleWorld = nullptr;  // non-owning, the same battle
     float m_enemySpeedFactor = 1.0f;
     GameState m_gameState = GameState::Ready;
     int m_currentEfficiency = 0;

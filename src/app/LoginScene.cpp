@@ -5,6 +5,7 @@
 
 #include "app/ButtonListenerAction.h"
 #include "app/GameClock.h"
+#include "app/SaveRepairNotice.h"
 #include "app/VornLoadingScene.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "screens/dialogs/SetingLayer.h"
 #include "services/GameMusicTools.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
@@ -88,6 +90,7 @@ void LoginScene::layer2() {
     }
 
     GameMusicTools::getInstance()->playBgMusic(kTitleMusic);
+    SaveRepairNotice::showIfNeeded(this);
     schedule([this](float dt) { updateBySeconds(dt); }, 1.0f, "updateBySeconds");
 }
 
@@ -113,6 +116,6 @@ void LoginScene::recordLoginDay() {
 
 void LoginScene::onExit() { Layer::onExit(); }
 
-void LoginScene::openSettings() { engine::log("LoginScene: the settings layer is not part of this build yet"); }
+void LoginScene::openSettings() { addChild(SetingLayer::create(), 10); }
 
 void LoginScene::updateBySeconds(float elapsed) { GameMusicTools::getInstance()->SoundEffectControl(elapsed); }

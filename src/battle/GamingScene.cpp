@@ -12,6 +12,7 @@
 #include "app/ShakeAction.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/effects/EffectManager.h"
+#include "battle/effects/SkillChargeReceiver.h"
 #include "battle/effects/Toast.h"
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/BulletPool.h"
@@ -78,9 +79,20 @@ GamingScene* GamingScene::create() { return createAutoreleased<GamingScene>(); }
 
 GamingScene::GamingScene() = default;
 
+void GamingScene::attachToGlobal() {
+    GameGlobal::getInstance()->setGamingScene(this);
+    GameGlobal::getInstance()->setBattleWorld(this);
+}
+
+void GamingScene::detachFromGlobal() {
+    GameGlobal* global = GameGlobal::getInstance();
+    if (global->getGamingScene() == this) global->setGamingScene(nullptr);
+    if (global->getBattleWorld() == this) global->setBattleWorld(nullptr);
+}
+
 GamingScene::~GamingScene() {
     // nothing may reach a battle that is gone
-    if (GameGlobal::getInstance()->getGamingScene() == this) GameGlobal::getInstance()->setGamingScene(nullptr);
+    detachFromGlobal();
     GameItemNotification::getInstance()->removeItemDelegate(getName());
     if (m_role) {
         m_role->removeRoleDelegate(this);
@@ -121,7 +133,7 @@ bool GamingScene::init() {
     addChild(root, 7);
     bindWidgets();
 
-    GameGlobal::getInstance()->setGamingScene(this);
+    attachToGlobal();
 
     // the skill buttons' owner; the skills fill it in
     Node* items = Node::create();
@@ -204,7 +216,7 @@ void GamingScene::onExit() {
     m_alertLayer = m_monsterLayer = m_logicLayer = m_effectLayer = nullptr;
     GameTaskManager::getInstance()->clearGameTask();
     // battle objects must not reach a battle that left the screen
-    if (GameGlobal::getInstance()->getGamingScene() == this) GameGlobal::getInstance()->setGamingScene(nullptr);
+    detachFromGlobal();
     Layer::onExit();
 }
 
@@ -235,7 +247,7 @@ void GamingScene::startGame(int starID, int tollgateIndex) {
     m_totalGameObjNum = static_cast<int>(m_waveQueue.size());
     m_spawnTimer = 0.0;
     m_secondTimer = 1.f;
-    GameGlobal::getInstance()->setGamingScene(this);
+    attachToGlobal();
 
     // tasks of an earlier battle that never ended properly must not count here
     GameTaskManager* tasks = GameTaskManager::getInstance();
@@ -312,7 +324,7 @@ void GamingScene::addNewRole() {
     role->addWeaponDelegate(this);
     if (m_logicLayer) m_logicLayer->addChild(role, 10);
     addRoleSide(role);
-    CircleWeaponSelector::attachToBattle(this, role);
+    CircleWeaponSelector::attachToBattle(m_uiRoot.get(), role);
     roleHitted(role->getiHP(), static_cast<int>(role->getMaxBlood()));
 }
 
@@ -322,7 +334,7 @@ void GamingScene::buildPet() {
 }
 
 void GamingScene::gameGoOn() {
-    GameGlobal::getInstance()->setGamingScene(this);
+    attachToGlobal();
     if (m_role) {
         m_roleSideList.erase(std::remove(m_roleSideList.begin(), m_roleSideList.end(), m_role), m_roleSideList.end());
         m_role->removeRoleDelegate(this);
@@ -376,6 +388,31 @@ std::vector<Entity*> GamingScene::findEntityArea(Entity* centre, float radius, O
         if (e->getWorldPosition().distance(c) < radius) found.push_back(e.get());
     }
     return found;
+}
+
+void GamingScene::addOverlay(Node* layer, int zOrder) {
+    if (layer) addChild(layer, zOrder);
+}
+
+Vec2 GamingScene::getRoleWorldPosition() const {
+    if (m_role) return m_role->getWorldPosition();
+    return Vec2(Director::getInstance()->getWinSize().width / 2, 0.f);
+}
+
+SkillChargeReceiver* GamingScene::getItemManager() const {
+    return dynamic_cast<SkillChargeReceiver*>(getChildByName("ItemManager"));
+}
+
+void GamingScene::reportTask(int taskID, const int* args, int count) {
+    GameTaskManager::getInstance()->punish(static_cast<GameTaskID>(taskID), args, count);
+}
+
+void GamingScene::reportMonsterKilled(int count) { m_monstersKilled += count; }
+
+Node* GamingScene::createFightGuide(std::function<void()>) {
+    // the tutorial's battle steps plug in here; without them a guided
+    // monster goes straight on
+    return nullptr;
 }
 
 void GamingScene::loseTarget(Entity* entity) {
@@ -788,7 +825,7 @@ void GamingScene::gameOver() {
     pauseGameLogic();
     resume();
     unschedule(kUpdateKey);
-    GameGlobal::getInstance()->setGamingScene(nullptr);
+    detachFromGlobal();
 
     if (m_role) {
         m_role->removeRoleDelegate(this);

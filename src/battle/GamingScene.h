@@ -5,11 +5,12 @@
 // attack tests, removal, pool housekeeping, game-over check, second tick) and
 // drives the battle state from start to win or loss.
 //
-// Battle objects reach it through GameGlobal::getGamingScene() and put
-// themselves into its lists with the add... operations; they never take
-// themselves out: a destroyed entity goes to the removal list
+// Battle objects reach it only as their BattleWorld (BattleWorld::current())
+// and put themselves into its lists with the add... operations; they never
+// take themselves out: a destroyed entity goes to the removal list
 // (addToRemovalList, called by Entity::toDestory), which is processed after
-// the attack tests, so no list shrinks while it is walked.
+// the attack tests, so no list shrinks while it is walked. Screens and the
+// routing reach the battle as GameGlobal::getGamingScene().
 #pragma once
 
 #include <deque>
@@ -18,9 +19,8 @@
 #include <vector>
 
 #include "app/GameState.h"
-#include "battle/entity/BattleLists.h"
+#include "battle/BattleWorld.h"
 #include "battle/entity/Entity.h"
-#include "battle/gameover/GameOverDelegate.h"
 #include "battle/role/FightRole.h"
 #include "data/GameItemNotification.h"
 #include "data/GameRecords.h"
@@ -36,13 +36,12 @@ class LoadingBar;
 }  // namespace engine
 
 class GamingScene : public engine::Layer,
-                    public BattleLists,
+                    public BattleWorld,
                     public RoleDeadDelegate,
                     public WeaponChangeDelegate,
-                    public GameOverDelegate,
                     public GameItemDelegate {
 public:
-    using EntityList = std::vector<engine::RefPtr<Entity>>;
+    using EntityList = BattleWorld::EntityList;
 
     // More enemies than this alive and the spawn step waits.
     static constexpr size_t kMaxEnemies = 12;
@@ -61,14 +60,14 @@ public:
     virtual void startGame(int starID, int tollgateIndex);
     // The only way the state changes; see the class comment in the source
     // for the refusals.
-    void changeState(GameState state);
+    void changeState(GameState state) override;
     // Continues a lost battle with a new role (after the rewarded video).
     void gameGoOn();
     // The per-frame update, scheduled by startGame.
     void gameUpdate(float dt);
 
-    int getStarID() const { return m_currentStartLevel; }
-    int getTollgateIndex() const { return m_currentTollgateIndex; }
+    int getStarID() const override { return m_currentStartLevel; }
+    int getTollgateIndex() const override { return m_currentTollgateIndex; }
 
     // --- delegates ---
     void roleDead() override;
@@ -83,7 +82,7 @@ public:
     virtual int getCurrentStartLevel() const { return m_currentStartLevel; }
     virtual SkillInfo::SkillType getBuySkillType() const { return m_buySkillType; }
     virtual void setBuySkillType(SkillInfo::SkillType type) { m_buySkillType = type; }
-    virtual GameState getGameState() const { return m_gameState; }
+    GameState getGameState() const override { return m_gameState; }
     // Stores the state without entry actions (the continue after a loss).
     virtual void setGameState(GameState state);
     virtual int getMonsterCount() const { return m_monsterCount; }
@@ -101,46 +100,57 @@ public:
     const std::map<GameOverType, GameOverInfo>& getGameOverInfos() const { return m_gameOverInfos; }
 
     // --- lists (null entries are refused with a log line) ---
-    void addRoleSide(Entity* entity);       // the role and shields (types 1, 7)
-    void addPet(Entity* entity);            // the fighting pet (10)
-    void addEnemy(Entity* entity);          // monsters, boss, collision entities, area effects (2, 3, 6, 8)
-    void addBubble(Entity* entity);         // bubble monsters (9)
-    void addPlayerBullet(Entity* entity);   // bullets of the role and the pet, area effects (4, 6)
-    void addMonsterBullet(Entity* entity);  // bullets of monsters and the boss, area effects (4, 6)
-    void addBonus(Entity* entity);          // dropped bonuses (5)
+    void addRoleSide(Entity* entity) override;       // the role and shields (types 1, 7)
+    void addPet(Entity* entity) override;            // the fighting pet (10)
+    void addEnemy(Entity* entity) override;          // monsters, boss, collision entities, area effects (2, 3, 6, 8)
+    void addBubble(Entity* entity) override;         // bubble monsters (9)
+    void addPlayerBullet(Entity* entity) override;   // bullets of the role and the pet, area effects (4, 6)
+    void addMonsterBullet(Entity* entity) override;  // bullets of monsters and the boss, area effects (4, 6)
+    void addBonus(Entity* entity) override;          // dropped bonuses (5)
     const EntityList& getRemovalList() const { return m_removalList; }
     const EntityList& getRoleSideList() const { return m_roleSideList; }
     const EntityList& getPetList() const { return m_petList; }
-    const EntityList& getEnemyList() const { return m_enemyList; }
-    const EntityList& getBubbleList() const { return m_bubbleList; }
+    const EntityList& getEnemyList() const override { return m_enemyList; }
+    const EntityList& getBubbleList() const override { return m_bubbleList; }
     const EntityList& getPlayerBulletList() const { return m_playerBulletList; }
-    const EntityList& getMonsterBulletList() const { return m_monsterBulletList; }
-    const EntityList& getBonusList() const { return m_bonusList; }
+    const EntityList& getMonsterBulletList() const override { return m_monsterBulletList; }
+    const EntityList& getBonusList() const override { return m_bonusList; }
 
     // --- layers (null before init) ---
-    engine::Node* getLogicLayer() const { return m_logicLayer.get(); }      // "gamelogicLayer", z 10
-    engine::Node* getMonsterLayer() const { return m_monsterLayer.get(); }  // "monsterLayer", z 5
-    engine::Node* getEffectLayer() const { return m_effectLayer.get(); }    // "gameEffectLayer", z 11
-    engine::Node* getAlertLayer() const { return m_alertLayer.get(); }      // "gameAlertLayer", z 4
+    engine::Node* getLogicLayer() const override { return m_logicLayer.get(); }      // "gamelogicLayer", z 10
+    engine::Node* getMonsterLayer() const override { return m_monsterLayer.get(); }  // "monsterLayer", z 5
+    engine::Node* getEffectLayer() const override { return m_effectLayer.get(); }    // "gameEffectLayer", z 11
+    engine::Node* getAlertLayer() const override { return m_alertLayer.get(); }      // "gameAlertLayer", z 4
+    void addOverlay(engine::Node* layer, int zOrder) override;
     engine::Node* getUIRoot() const { return m_uiRoot.get(); }
     // The player's role, null before the battle starts.
-    FightRole* getRole() const { return m_role.get(); }
+    FightRole* getRole() const override { return m_role.get(); }
+    engine::Vec2 getRoleWorldPosition() const override;
+    SkillChargeReceiver* getItemManager() const override;
 
     // The entities of the enemies list with that type, other than the centre,
     // strictly closer than radius to it, in list order.
-    std::vector<Entity*> findEntityArea(Entity* centre, float radius, ObjType type) const;
+    std::vector<Entity*> findEntityArea(Entity* centre, float radius, ObjType type) const override;
     // Every pet drops that entity as its target.
-    void loseTarget(Entity* entity);
+    void loseTarget(Entity* entity) override;
     // Shakes the battle layer for 0.5 s (10 points across, 8 up and down).
-    void runScreenShake();
+    void runScreenShake() override;
+
+    // --- reports of the battle's objects ---
+    void reportTask(int taskID, const int* args, int count) override;
+    void reportMonsterKilled(int count) override;
+    void countMonsterShot() override { ++m_monsterShot; }
+    engine::Node* createFightGuide(std::function<void()> onEnd) override;
+    // Monsters killed in this battle (the achievements count them).
+    int getMonstersKilled() const { return m_monstersKilled; }
     // The progress bar to done / total over seconds (action tag 101).
     void updateProgressSlider(int total, int done, float seconds);
     // The 3-2-1 countdown pictures on the alert layer (n < 4 only).
     void showCountDownAlert(int seconds);
-    void pauseGameLogic(GameState state = GameState::Paused);
-    void resumeGameLogic();
+    void pauseGameLogic(GameState state = GameState::Paused) override;
+    void resumeGameLogic() override;
     void removeChildForName(const char* name);
-    void runDelayGuide(float delay, const std::string& name);
+    void runDelayGuide(float delay, const std::string& name) override;
 
     // The star count of a won battle (1 to 3).
     int calculateStar() const;
@@ -160,12 +170,14 @@ public:
     // lists (each object detached); with forget also the game-over conditions.
     void removeRunningData(bool forget);
 
-    void addGameOverInfo(GameOverDelegate::GameOverInfo info);
+    void addGameOverInfo(GameOverDelegate::GameOverInfo info) override;
 
     GamingScene();
     ~GamingScene() override;
 
 private:
+    void attachToGlobal();
+    void detachFromGlobal();
     void bindWidgets();
     void buildRole();
     // Makes the role of the player's level and skin, places it on the bottom
@@ -206,6 +218,7 @@ private:
     int m_monsterShot = 0;
     int m_totalGameObjNum = 0;
     int m_loseReason = 0;
+    int m_monstersKilled = 0;
 
     engine::RefPtr<engine::Node> m_alertLayer;
     engine::RefPtr<engine::Node> m_monsterLayer;

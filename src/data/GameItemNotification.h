@@ -12,7 +12,8 @@
 class GameItemDelegate {
 public:
     virtual ~GameItemDelegate() = default;
-    virtual void itemChanged(const GameItem& item) = 0;
+    // A listener that ignores a kind of item leaves this as it is.
+    virtual void itemChanged(const GameItem& item) {}
 };
 
 class GameItemNotification : public Singleton<GameItemNotification> {

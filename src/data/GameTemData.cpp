@@ -1,6 +1,6 @@
 #include "data/GameTemData.h"
 
-#include "data/GameConfig.h"
+#include "data/XMLData.h"
 
 GameTemData* GameTemData::getInstance() {
     static GameTemData* instance = new GameTemData();
@@ -10,7 +10,7 @@ GameTemData* GameTemData::getInstance() {
 void GameTemData::resetCatFragment() {
     m_fragments.clear();
     for (int sid : {3, 2}) {
-        if (CatSkin* skin = GameConfig::getInstance()->getCatSkinBySid(sid)) {
+        if (CatSkin* skin = XMLData::getInstance()->getCatSkin(sid)) {
             m_fragments[sid] = skin->getCurFragmentNum();
         }
     }
@@ -19,6 +19,6 @@ void GameTemData::resetCatFragment() {
 int GameTemData::getDiffFragment(int sid) const {
     auto it = m_fragments.find(sid);
     if (it == m_fragments.end()) return 0;
-    CatSkin* skin = GameConfig::getInstance()->getCatSkinBySid(sid);
+    CatSkin* skin = XMLData::getInstance()->getCatSkin(sid);
     return skin ? skin->getCurFragmentNum() - it->second : 0;
 }

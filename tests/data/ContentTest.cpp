@@ -64,8 +64,25 @@ TEST_F(ContentTest, EveryLevelNamesOnlyRealRecords) {
             const MonsterInfo& last = config->getMonster(tollgate.waves.rbegin()->second.monsterID);
             EXPECT_EQ(level == starData->getStageAllNum(), last.type == MonsterInfo::TypeBoss);
             for (const auto& chance : tollgate.chances) EXPECT_EQ(chance.first, config->getMonster(chance.first).id);
+            // every won battle pays experience: an ordinary level by its
+            // base award (task 0), a gift level (whose win screen pays only
+            // what was picked up) by its drops
+            int baseExp = 0, dropExp = 0;
+            for (const GameTaskAwardInfo& task : tollgate.tasks)
+                for (const ItemChance& award : task.awards)
+                    if (task.taskid == 0 && award.itemID == GameItems::Exp) baseExp += award.num;
+            for (const auto& entry : tollgate.waves)
+                for (const ItemChance& drop : entry.second.awards)
+                    if (drop.itemID == GameItems::Exp) dropExp += drop.num;
+            if (tollgate.type == 1) {
+                EXPECT_GT(dropExp, 0);
+                for (const GameTaskAwardInfo& task : tollgate.tasks) EXPECT_TRUE(task.awards.empty()) << task.taskid;
+            } else {
+                EXPECT_GT(baseExp, 0);
+            }
             for (const GameTaskAwardInfo& task : tollgate.tasks) {
                 taskIds.insert(task.taskid);
+                if (task.taskid == 0) continue;  // the base award has no text
                 const GameTaskDesc desc = config->getTaskDesc(task.taskid, task.args);
                 EXPECT_EQ(task.taskid, desc.id);
                 EXPECT_FALSE(desc.desc.empty()) << "task " << task.taskid;
@@ -83,7 +100,9 @@ TEST_F(ContentTest, EveryLevelNamesOnlyRealRecords) {
     EXPECT_GE(levels, 48);
     EXPECT_EQ(1, config->getTollgateType(1, 5));  // gift levels exist
     EXPECT_EQ((std::set<int>{1, 2, 3, 4, 5, 6, 101}), monsterTypes);
-    EXPECT_EQ((std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), taskIds);
+    // every kind of task but 1 (met whatever health is left) and 4 (which
+    // nothing reports), and the base awards
+    EXPECT_EQ((std::set<int>{0, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12}), taskIds);
     EXPECT_FALSE(config->loadTollgateFile(7, 1, true));
 }
 
@@ -119,6 +138,61 @@ TEST_F(ContentTest, CataloguesAreComplete) {
     EXPECT_FALSE(config->getGameOverTips(0).empty());
 }
 
+// Every character of the text is plain ASCII (no Chinese left over).
+bool isAscii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+TEST_F(ContentTest, TheHuntTextNamesTheCountThenTheMonster) {
+    // levels write [monster id, count]
+    EXPECT_EQ("击败1只泡泡怪", config->getTaskDesc(5, {101, 1}).desc);
+    EXPECT_EQ("击败2只枪手怪", config->getTaskDesc(5, {102, 2}).desc);
+    engine::FileUtils::getInstance()->addSearchPath("english/", true);
+    LocaleManager::getInstance()->setLocaleLanguage("en_US");
+    config->loadTaskFile();
+    config->loadMonsterFile();
+    EXPECT_EQ("Defeat 1 Blob", config->getTaskDesc(5, {101, 1}).desc);
+    EXPECT_EQ("Defeat 2 Gunner", config->getTaskDesc(5, {102, 2}).desc);
+    LocaleManager::getInstance()->setLocaleLanguage("");
+}
+
+TEST_F(ContentTest, EnglishCopiesOfTheNamedTablesCarryEnglishNames) {
+    std::map<int, MonsterInfo> chineseMonsters = config->getMonsterMap();
+    XMLData* data = XMLData::getInstance();
+    std::map<int, std::string> chineseWeapons;
+    for (const auto& entry : data->getWeaponDataMap()) chineseWeapons[entry.first] = entry.second->getName();
+    engine::FileUtils::getInstance()->addSearchPath("english/", true);
+    data->init();
+    config->loadMonsterFile();
+    config->loadRoleFile();
+    ASSERT_EQ(chineseMonsters.size(), config->getMonsterMap().size());
+    for (const auto& entry : config->getMonsterMap()) {
+        const MonsterInfo& zh = chineseMonsters[entry.first];
+        EXPECT_TRUE(isAscii(entry.second.name)) << entry.first << " " << entry.second.name;
+        EXPECT_FALSE(entry.second.name.empty()) << entry.first;
+        EXPECT_NE(zh.name, entry.second.name) << entry.first;
+        EXPECT_EQ(zh.hp, entry.second.hp) << entry.first;
+        EXPECT_EQ(zh.file, entry.second.file) << entry.first;
+    }
+    ASSERT_EQ(chineseWeapons.size(), data->getWeaponDataMap().size());
+    for (const auto& entry : data->getWeaponDataMap()) {
+        if (entry.first == 0) continue;  // the maxima row has no name
+        EXPECT_TRUE(isAscii(entry.second->getName())) << entry.second->getName();
+        EXPECT_NE(chineseWeapons[entry.first], entry.second->getName());
+    }
+    for (const auto& entry : data->getStarDataMap()) EXPECT_TRUE(isAscii(entry.second->getName()));
+    for (const auto& entry : data->getShopPropDataMap()) {
+        EXPECT_TRUE(isAscii(entry.second->getName()));
+        EXPECT_TRUE(isAscii(entry.second->getDesc()));
+    }
+    for (const auto& entry : config->getRoleMap()) {
+        EXPECT_TRUE(isAscii(entry.second.name));
+        EXPECT_TRUE(isAscii(entry.second.desc));
+    }
+}
+
 TEST_F(ContentTest, EnglishTablesMatchTheChineseOnes) {
     const size_t tips = config->getTipsList().size();
     const size_t tasks = config->getTaskCatalogue().size();
@@ -131,7 +205,12 @@ TEST_F(ContentTest, EnglishTablesMatchTheChineseOnes) {
     EXPECT_FALSE(log.contains("not found")) << log.text();
     EXPECT_EQ(tips, config->getTipsList().size());
     EXPECT_EQ(tasks, config->getTaskCatalogue().size());
-    EXPECT_EQ("Defeat 12 monsters", config->getTaskDesc(2, {12}).desc);
+    EXPECT_EQ("Clear 12 monsters, shot down or slipped past", config->getTaskDesc(2, {12}).desc);
+    for (const auto& entry : config->getTaskCatalogue()) {
+        EXPECT_TRUE(isAscii(entry.second.name)) << entry.first;
+        EXPECT_TRUE(isAscii(entry.second.desc)) << entry.first;
+    }
+    for (const SkillInfo& skill : config->getAllSkill()) EXPECT_TRUE(isAscii(skill.name + skill.desc));
     EXPECT_EQ("Bomb", config->getSkillByType(SkillInfo::SkillBomb).name);
     LocaleManager::getInstance()->setLocaleLanguage("");
 }

@@ -208,7 +208,8 @@ TEST_F(TablesTest, TaskTexts) {
         {3, {1}, "使用gun通关"},
         {3, {77}, ""},  // the player's weapon table has no weapon 77
         {5, {20}, ""},  // two arguments needed
-        {5, {20, 53}, "20秒内击杀egg"},
+        {5, {53, 20}, "20秒内击杀egg"},  // [monster id, count]: the count, then the name
+        {5, {777, 3}, "3秒内击杀"},      // a monster the catalogue lacks has no name
         {6, {2, 8}, "用spread击杀8只"},
         {6, {77, 8}, "用nil击杀8只"},
         {8, {2, 1}, "使用冰冻不超过1次"},

@@ -30,6 +30,14 @@ BOSS_HP = [900, 1600, 2600, 4000, 5800, 8000]
 BASE_DELAY = 1.6          # seconds between releases in star 1
 DELAY_FLOOR = 0.55
 PIECE_CHANCE = 0.06       # chance that a marked monster drops a hero piece
+# the economy of one pass through the campaign (see docs/content.md)
+BASE_GOLD, GOLD_STEP = 80, 25     # base award gold at overall level n: 80 + 25 n (bosses twice)
+BASE_EXP, EXP_STEP = 20, 3        # base award experience: 20 + 3 n (bosses twice)
+TASK_GOLD, TASK_GOLD_STEP = 40, 10
+LEVELS_PER_ROLE_LEVEL = 3         # one role level per three levels played
+EXP_SLACK = 0.97                  # ... reached a little early
+EXP_CURVE = (30, 30)              # the experience of role level L grows as 30 + 30 L
+GIFT_EXP_DROP = 10                # experience per drop on a gift level (plus 2 per star)
 
 # ---------------------------------------------------------------- helpers
 def attrs(d):
@@ -59,6 +67,14 @@ def fmt(x):
 OUTPUT = {}
 rng = random.Random(SEED)
 
+# Where each language's copy of a table goes, and the index of its texts in
+# the (Chinese, English) pairs. Localised tables (skills, tasks, tips) are
+# read from the language folder "en_US/xml"; the other tables are found
+# through the search paths, where "english/" comes first on an English
+# device, so their English copies live in "english/xml".
+LANGUAGES = (("xml", 0), ("english/xml", 1))
+LOCALISED = (("xml", 0), ("en_US/xml", 1))
+
 # ---------------------------------------------------------------- monsters
 # per star s: ids s*100 + k
 KINDS = [
@@ -74,7 +90,7 @@ KINDS = [
     (9, "laser", 1, "激光怪", "Laser eye", 50, -40, True, 2),
 ]
 BOSS_ZH = ["火山魔王", "冰霜巨兽", "机械猫王", "深海章鱼", "雷霆飞龙", "暗影魔君"]
-BOSS_EN = ["Volcano King", "Frost Beast", "Mecha Tom", "Deep Octopus", "Thunder Drake", "Shadow Lord"]
+BOSS_EN = ["Volcano King", "Frost Beast", "Iron Cat King", "Deep Octopus", "Thunder Drake", "Shadow Lord"]
 
 monsters = []
 monster_names = {}
@@ -113,65 +129,255 @@ monster_names[53] = ("泡泡", "Bubble")
 def monster_children(i, r):
     return ["<attack %s/>" % attrs(a) for a in r.get("_attacks", [])]
 
-write("xml/monster.xml", xml_rows("monsters", "object",
-      [{k: v for k, v in r.items() if not k.startswith("_")} for r in monsters],
-      lambda i, r: monster_children(i, monsters[i])))
+for folder, lang in LANGUAGES:
+    write(folder + "/monster.xml", xml_rows("monsters", "object",
+          [dict({k: v for k, v in r.items() if not k.startswith("_")}, name=monster_names[r["id"]][lang])
+           for r in monsters],
+          lambda i, r: monster_children(i, monsters[i])))
+
+# ---------------------------------------------------------------- the campaign's economy
+# A player who plays every level once, in order, is the yardstick: the role
+# level, the gold and the fish such a player has before each level decide
+# what the level may ask for (tasks naming a weapon) and when the weapons
+# and pets unlock. vornpaw --check-content replays the same walk.
+def overall(s, l):
+    return (s - 1) * LEVELS_PER_STAR + l
+
+def is_gift(l):
+    return l == GIFT_LEVEL
+
+def is_boss(l):
+    return l == LEVELS_PER_STAR
+
+def base_award(s, l):
+    """The base award (task id 0) of an ordinary level: [(item, count)]."""
+    n = overall(s, l)
+    boss = 2 if is_boss(l) else 1
+    return [(4, (BASE_GOLD + GOLD_STEP * n) * boss), (5, (BASE_EXP + EXP_STEP * n) * boss), (3, (2 + s) * boss)]
+
+CAMPAIGN = [(s, l) for s in range(1, STARS + 1) for l in range(1, LEVELS_PER_STAR + 1)]
+
+def award_of(s, l, item):
+    return 0 if is_gift(l) else sum(c for i, c in base_award(s, l) if i == item)
+
+# cumulative base experience after level n (overall, 1-based)
+cum_exp = [0]
+for s, l in CAMPAIGN:
+    cum_exp.append(cum_exp[-1] + award_of(s, l, 5))
+
+# Role level L is reached after about LEVELS_PER_ROLE_LEVEL * L levels. The
+# steps grow evenly (EXP_CURVE: a + b L); the curve is scaled so that the
+# base awards reach every level by then, a little early (EXP_SLACK) so that
+# a lost level or a gift level does not delay it.
+campaign_levels = len(CAMPAIGN) // LEVELS_PER_ROLE_LEVEL
+curve = [EXP_CURVE[0] + EXP_CURVE[1] * L for L in range(1, ROLE_LEVELS + 1)]
+scale = EXP_SLACK * min(cum_exp[L * LEVELS_PER_ROLE_LEVEL] / sum(curve[:L]) for L in range(1, campaign_levels + 1))
+exp = [max(5, int(round(c * scale / 5)) * 5) for c in curve]
+assert all(e > 0 for e in exp), exp
+
+def role_level_with(total):
+    level = 0
+    for need in exp:
+        if total < need:
+            break
+        total -= need
+        level += 1
+    return level
+
+# the role level before level n (overall)
+def level_before(n):
+    return role_level_with(cum_exp[n - 1])
+
+# ---------------------------------------------------------------- weapons
+def vec(values):
+    return ",".join(fmt(v) for v in values)
+
+# Strength is the game's own damage-per-second figure (WeaponData::
+# getSecondAtkPowerByLv): power x bullets / (bullets x interval + reload),
+# times 3 for the spread gun. Each weapon's figure at level 1 is given; it
+# grows by WEAPON_LEVEL_GROWTH per level, the powers are derived from it.
+# The free gatling is the weakest; every bought weapon beats it at every
+# level, and within one currency a dearer weapon is the stronger.
+WEAPON_LEVEL_GROWTH = 0.28
+WEAPONS = [
+    # sid, names, bulletType, type, priceType, price, needLv, reload, bullets, intervals, dps at 1, add, ability
+    (1, ("加特林", "Gatling"), 1, 6, 4, 0, 0, 1.2, [30, 34, 38, 42, 48], [0.12, 0.11, 0.1, 0.09, 0.08], 31, None, 100),
+    (2, ("激光枪", "Laser gun"), 2, 2, 4, 1500, 4, 1.6, [8, 9, 10, 11, 12], [0.45, 0.42, 0.4, 0.37, 0.34], 44, None, 220),
+    (3, ("散弹枪", "Spread gun"), 3, 3, 4, 800, 2, 1.4, [12, 14, 16, 18, 20], [0.35, 0.33, 0.31, 0.29, 0.27], 37, None, 180),
+    (4, ("炸弹枪", "Bomb launcher"), 4, 4, 3, 40, 7, 2.0, [5, 6, 6, 7, 8], [0.8, 0.75, 0.7, 0.65, 0.6], 52, [80, 90, 100, 110, 120], 300),
+    (5, ("冰冻枪", "Ice gun"), 5, 5, 4, 4000, 9, 1.5, [16, 18, 20, 22, 24], [0.3, 0.28, 0.26, 0.24, 0.22], 62, [0.5, 0.55, 0.6, 0.65, 0.7], 350),
+    (6, ("鱼雷", "Torpedo"), 6, 1, 3, 90, 13, 2.2, [4, 5, 5, 6, 6], [0.9, 0.85, 0.8, 0.75, 0.7], 78, None, 450),
+    (7, ("电磁炮", "EM cannon"), 7, 7, 3, 150, 16, 1.8, [10, 11, 12, 13, 14], [0.5, 0.47, 0.44, 0.41, 0.38], 96, [2, 2, 3, 3, 4], 600),
+]
+
+def weapon_dps(bt, reload, b, s, a):
+    v = a * b / (b * s + reload)
+    return 3 * v if bt == 3 else v
+
+def upgrade_costs(ptype, price):
+    """The price of each level up (to 2, 3, 4, 5): growing by 60 % a step."""
+    if ptype == 4:
+        base = max(300, price * 0.4)
+        return [int(round(base * 1.6 ** k / 10)) * 10 for k in range(4)]
+    base = max(10, price * 0.4)
+    return [int(round(base * 1.6 ** k)) for k in range(4)]
+
+wrows = []
+weapon_table = {}
+for sid, names, bt, wtype, ptype, price, need, reload, bullets, speeds, dps1, add, ability in WEAPONS:
+    powers = []
+    for i, (b, s) in enumerate(zip(bullets, speeds)):
+        target = dps1 * (1 + WEAPON_LEVEL_GROWTH * i)
+        powers.append(max(1, int(round(target * (b * s + reload) / b / (3 if bt == 3 else 1)))))
+    dps = [weapon_dps(bt, reload, b, s, a) for b, s, a in zip(bullets, speeds, powers)]
+    costs = upgrade_costs(ptype, price)
+    weapon_table[sid] = {"price": price, "ptype": ptype, "need": need, "dps": dps, "names": names}
+    r = {"sid": sid, "curLv": 0, "maxLv": 5, "name": names, "style": "weapon_%d" % sid, "priceType": ptype,
+         "price": price, "needLv": need, "reloadTime": fmt(reload), "type": wtype,
+         "iconStyle": "weapon_icon_%d.png" % sid, "animation1": "weapon_%d_idle" % sid,
+         "animation2": "weapon_%d_fire" % sid, "bulletType": bt, "refire": 0, "ability": ability,
+         "bulletNumVec": vec(bullets), "atkSpeedVec": vec(speeds), "atkVec": vec(powers),
+         "upGoodVec": vec(costs if ptype == 4 else [0] * 4), "upFishVec": vec([0] * 4 if ptype == 4 else costs)}
+    if add:
+        r["addtionalVec"] = vec(add)
+    wrows.append(r)
+free = weapon_table[1]["dps"]
+for sid, w in weapon_table.items():
+    if sid != 1:
+        assert all(d > f for d, f in zip(w["dps"], free)), (sid, w["dps"], free)
+maxima = {"sid": 0, "maxBulletNum": max(max(w[8]) for w in WEAPONS), "maxAtkSpeed": fmt(max(max(w[9]) for w in WEAPONS)),
+          "maxAtkPower": max(max(int(x) for x in r["atkVec"].split(",")) for r in wrows)}
+wrows.insert(0, maxima)
+for folder, lang in LANGUAGES:
+    write(folder + "/weapon_data.xml", xml_rows("weapons", "sample",
+          [dict(r, name=r["name"][lang]) if "name" in r else r for r in wrows]))
+
+# The pets: the first one follows from the first launch (it is unlocked
+# then, so it has no price); the others unlock with the role level.
+PET_ROWS = [
+    {"sid": 1, "priceType": 4, "price": 0, "needLv": 0, "star": 1, "name": ("小黄鸡", "Chick"), "desc": 1201,
+     "style": "pet_1", "styleIcon": "pet_card_1.png", "atkDistance": 150, "atkType": 1, "speed": 200, "atk": 6,
+     "ability": 300},
+    {"sid": 2, "priceType": 4, "price": 2500, "needLv": 5, "star": 2, "name": ("冰企鹅", "Ice penguin"), "desc": 1202,
+     "style": "pet_2", "styleIcon": "pet_card_2.png", "atkDistance": 300, "atkType": 2, "speed": 220, "atk": 8,
+     "ability": 600},
+    {"sid": 3, "priceType": 3, "price": 120, "needLv": 11, "star": 3, "name": ("电光松鼠", "Spark squirrel"),
+     "desc": 1203, "style": "pet_3", "styleIcon": "pet_card_3.png", "atkDistance": 300, "atkType": 3, "speed": 260,
+     "atk": 12, "ability": 1000},
+]
+for folder, lang in LANGUAGES:
+    write(folder + "/pet.xml", xml_rows("pets", "sample", [dict(r, name=r["name"][lang]) for r in PET_ROWS]))
+
+# What the yardstick player owns before each level: it buys every weapon
+# and pet as soon as its role level and its money allow, cheapest unlock
+# first. Only the guaranteed awards count (base awards and the first-time
+# task awards), never drops.
+def ownership_schedule(task_awards):
+    goods = sorted([("weapon", sid, w["need"], w["ptype"], w["price"]) for sid, w in weapon_table.items() if sid != 1] +
+                   [("pet", p["sid"], p["needLv"], p["priceType"], p["price"]) for p in PET_ROWS if p["sid"] != 1],
+                   key=lambda g: (g[2], g[1]))
+    money = {3: 0, 4: 0}
+    total_exp = 0
+    owned = {("weapon", 1), ("pet", 1)}
+    before = {}
+    bought_at = {}
+    for n, (s, l) in enumerate(CAMPAIGN, 1):
+        level = role_level_with(total_exp)
+        for kind, sid, need, ptype, price in goods:
+            if (kind, sid) not in owned and level >= need and money[ptype] >= price:
+                money[ptype] -= price
+                owned.add((kind, sid))
+                bought_at[(kind, sid)] = n
+        before[n] = set(owned)
+        if not is_gift(l):
+            for item, count in base_award(s, l) + task_awards.get((s, l), []):
+                if item in money:
+                    money[item] += count
+                elif item == 5:
+                    total_exp += count
+    return before, bought_at
 
 # ---------------------------------------------------------------- levels
-TASK_CYCLE = [2, 1, 5, 7, 3, 9, 6, 8, 12, 10, 11, 4]
+# Task kinds per level (the judging is the battle's): which kinds a level
+# asks for, in order. Kinds 10 (time limit), 11 (no reload) and 12 (keep the
+# hostages) pay nothing, they change how the level plays. Gift levels ask
+# for nothing: their win screen pays only what was picked up.
+TASK_CYCLE = [2, 5, 7, 3, 9, 6, 8, 10, 5, 2, 11, 9, 6, 7, 3, 8]
+HOSTAGE_LEVEL = 6         # level index with hostages to keep (task 12)
 
-def task_for(s, l, n):
-    """The n-th task of level (s, l): (id, args, awards)."""
-    tid = TASK_CYCLE[(s * 7 + l * 3 + n * 5) % len(TASK_CYCLE)]
+def task_kinds(s, l):
+    if is_gift(l):
+        return []
+    if (s, l) == (1, 1):
+        return [2, 7]     # the first level: clear the field, be quick
+    k = 3 if l % 2 else 2
+    start = (s * 7 + l * 3) % len(TASK_CYCLE)
+    kinds = []
+    i = start
+    while len(kinds) < k:
+        kind = TASK_CYCLE[i % len(TASK_CYCLE)]
+        i += 1
+        if kind in kinds or (kind in (3, 6) and overall(s, l) < 4):
+            continue
+        kinds.append(kind)
+    if l == HOSTAGE_LEVEL:
+        kinds.append(12)
+    return kinds
+
+SKILL_ITEM = {1: 10, 2: 11, 3: 9}   # skill type -> the item that gives one
+
+def task_awards_for(s, l, kinds):
+    """[(kind, awards)] in order; the awards are what a first completion pays."""
+    out = []
+    n = overall(s, l)
+    for j, kind in enumerate(kinds):
+        if kind in (10, 11, 12):
+            out.append((kind, []))
+            continue
+        awards = [(4, TASK_GOLD + TASK_GOLD_STEP * n)]
+        if (l + j) % 2 == 0:
+            awards.append((3, 1 + s))
+        out.append((kind, awards))
+    return out
+
+planned = {(s, l): task_awards_for(s, l, task_kinds(s, l)) for s, l in CAMPAIGN}
+money_awards = {pos: [a for _, awards in tasks for a in awards] for pos, tasks in planned.items()}
+owned_before, bought_at = ownership_schedule(money_awards)
+
+def monster_pool(s, l):
     base = s * 100
-    gold = 60 + 40 * s + 10 * l
-    if tid == 1:
-        args = [min(90, 40 + 5 * s + 2 * l)]
-    elif tid in (2, 4):
-        args = [8 + 2 * l + 3 * s]
-    elif tid == 3:
-        args = [1]
-    elif tid == 5:
-        args = [base + (1 + (l % 3)), 3 + l // 2]
-    elif tid == 6:
-        args = [1, 5 + l]
-    elif tid == 7:
-        args = [60 + 6 * l + 5 * s]
-    elif tid == 8:
-        args = [1 + (l % 3), 1]
-    elif tid == 9:
-        args = [1 + (l % 3), 1]
-    elif tid == 10:
-        args = [90 + 8 * l + 6 * s]
-    elif tid == 12:
-        args = [1]
-    else:
-        args = []
-    if tid in (10, 12, 11):
-        awards = []  # these only make a level fail (or change how it plays)
-    else:
-        awards = [(4, gold)]
-        if (l + n) % 3 == 0:
-            awards.append((3, 2 + s))
-        if (l + n) % 4 == 1:
-            awards.append((9 + (l % 3), 1))
-    return tid, args, awards
+    pool = [base + 1, base + 1, base + 3]
+    if l >= 2: pool += [base + 2]
+    if l >= 3 or s > 1: pool += [base + 4]
+    if l >= 4 or s > 1: pool += [base + 5]
+    if s >= 2: pool += [base + 8]
+    if s >= 3: pool += [base + 9]
+    return pool
+
+# Hero pieces: skin 2's (item 7) in stars 1-3, skin 3's (item 8) in stars
+# 4-6. Each level gives each kind once (the records database remembers), so
+# a kind's budget is the sum over the levels that drop it.
+def piece_drops(s, l):
+    """(item, count, chance) of the level's hero piece, or None."""
+    if is_gift(l):
+        return None
+    item = 7 if s <= 3 else 8
+    if is_boss(l):
+        return (item, 2 if item == 7 else 3, 1.0)
+    levels = (3, 7, 9) if item == 7 else (2, 3, 4, 6, 7, 8, 9)
+    return (item, 1, PIECE_CHANCE * 4) if l in levels else None
 
 levels = {}
 for s in range(1, STARS + 1):
     for l in range(1, LEVELS_PER_STAR + 1):
-        overall = (s - 1) * LEVELS_PER_STAR + l
-        count = int(BASE_WAVES + WAVES_PER_LEVEL * (overall - 1))
-        delay = max(DELAY_FLOOR, BASE_DELAY - 0.05 * (overall - 1))
+        n = overall(s, l)
+        count = int(BASE_WAVES + WAVES_PER_LEVEL * (n - 1))
+        delay = max(DELAY_FLOOR, BASE_DELAY - 0.05 * (n - 1))
         base = s * 100
-        pool = [base + 1, base + 1, base + 3]
-        if l >= 2: pool += [base + 2]
-        if l >= 3 or s > 1: pool += [base + 4]
-        if l >= 4 or s > 1: pool += [base + 5]
-        if s >= 2: pool += [base + 8]
-        if s >= 3: pool += [base + 9]
-        gift = l == GIFT_LEVEL
-        boss = l == LEVELS_PER_STAR
+        pool = monster_pool(s, l)
+        gift = is_gift(l)
+        boss = is_boss(l)
+        piece = piece_drops(s, l)
         waves = []
         for i in range(1, count + 1):
             mid = rng.choice(pool)
@@ -190,39 +396,73 @@ for s in range(1, STARS + 1):
                 drops.append({"itemID": 1, "num": 1, "chance": "0.1"})
             if i % 7 == 3:
                 drops.append({"itemID": 9 + (i % 3), "num": 1, "chance": "0.08"})
-            if l in (3, 7, 9) and i == count // 2:
-                drops.append({"itemID": 7 if s % 2 else 8, "num": 1, "chance": fmt(PIECE_CHANCE * 4)})
+            if gift and i % 3 == 0:
+                # a gift level pays only what is picked up: its experience drops
+                drops.append({"itemID": 5, "num": GIFT_EXP_DROP + 2 * s, "chance": "0.6"})
+            if piece and not boss and i == count // 2:
+                drops.append({"itemID": piece[0], "num": piece[1], "chance": fmt(piece[2])})
             w["_drops"] = drops
             waves.append(w)
-        # special entries: eggs hatch bubbles; hostages to rescue
+        # special entries: eggs hatch bubbles; hostages to keep
         if l in (4, 8) or gift:
             for j in range(2):
                 pos = rng.randrange(2, len(waves) - 1)
+                if pos == count // 2 - 1:
+                    pos += 1  # keep the piece on a monster that can be shot down
                 waves[pos]["monsterID"] = base + 6
                 waves[pos]["startPosX"] = "%d" % rng.randrange(120, 601, 40)
-        tasks = [task_for(s, l, n) for n in range(3 if l % 2 else 2)]
-        if any(t[0] == 12 for t in tasks) or l == 6:
+        if l == HOSTAGE_LEVEL:
             for j in range(2):
                 pos = rng.randrange(3, len(waves) - 1)
+                if pos == count // 2 - 1:
+                    pos += 1
                 waves[pos]["monsterID"] = base + 7
                 waves[pos]["startPosX"] = "%d" % rng.randrange(120, 601, 40)
-            if not any(t[0] == 12 for t in tasks):
-                tasks.append((12, [1], []))
         if boss:
             waves.append({"index": len(waves) + 1, "monsterID": base + 50, "nextDelay": "2",
-                          "startPosX": "360,1100", "_drops": [{"itemID": 7 if s % 2 else 8, "num": 2, "chance": "1"}]})
+                          "startPosX": "360,1100", "_drops": [{"itemID": piece[0], "num": piece[1], "chance": "1"}]})
         if gift:
             # a gift level is a shower of gold and fish
             for w in waves:
                 w["_drops"].append({"itemID": 3, "num": 2, "chance": "0.3"})
+        # the tasks' arguments, from what this level sends and what the
+        # yardstick player owns by now
+        release = sum(float(w["nextDelay"]) for w in waves[:-1])
+        shootable = [w["monsterID"] for w in waves if w["monsterID"] % 100 in (1, 2, 3, 4, 5, 8, 9)]
+        kinds_here = sorted(set(shootable))
+        owned = sorted(sid for kind, sid in owned_before[n] if kind == "weapon")
+        tasks = [(0, [], base_award(s, l))] if not gift else []
+        for j, (kind, awards) in enumerate(planned[(s, l)]):
+            if kind == 2:
+                plain = sum(1 for m in shootable if m % 100 in (1, 2, 3, 4, 8, 9))
+                args = [min(plain, 8 + 2 * l + 3 * s)]
+            elif kind == 3:
+                args = [owned[-1 - (l + j) % len(owned)]]
+            elif kind == 5:
+                args = [kinds_here[(l + s + j) % len(kinds_here)], 1]
+            elif kind == 6:
+                args = [owned[-1 - (l + j + 1) % len(owned)], 1]
+            elif kind == 7:
+                args = [int(release + 25 + (60 if boss else 0))]
+            elif kind in (8, 9):
+                skill = 1 + (l + j) % 3
+                args = [skill, 2]
+                awards = awards + [(SKILL_ITEM[skill], 2)]  # the uses are given back
+            elif kind == 10:
+                args = [int(release + 60 + (120 if boss else 0))]
+            elif kind == 12:
+                args = [1]
+            else:
+                args = []
+            tasks.append((kind, args, awards))
         shooters = sorted({w["monsterID"] for w in waves if w["monsterID"] % 100 in (2, 8, 9)})
         chance = ",".join("%d:%s" % (m, fmt(min(1.0, 0.35 + 0.08 * s + 0.02 * l))) for m in shooters)
         header = {"mapID": s, "type": 1 if gift else 0, "chanceID": chance}
         lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<tollgate>", "  <object_0 %s>" % attrs(header)]
         for tid, args, awards in tasks:
             ta = {"taskid": tid}
-            for n, a in enumerate(args, 1):
-                ta["taskarg%d" % n] = a
+            for k, a in enumerate(args, 1):
+                ta["taskarg%d" % k] = a
             if awards:
                 lines.append("    <task %s>" % attrs(ta))
                 for item, num in awards:
@@ -243,7 +483,6 @@ for s in range(1, STARS + 1):
         write("xml/tollgateData/tollgateid_%d_%d.xml" % (s, l), "\n".join(lines) + "\n")
 
 # ---------------------------------------------------------------- role levels
-exp = [40 + 35 * (i - 1) + 4 * (i - 1) ** 2 for i in range(1, ROLE_LEVELS + 1)]
 blood = [100 + 12 * i + (i // 5) * 10 for i in range(0, ROLE_LEVELS + 1)]
 # no final newline: one would add a free level of 0 experience
 write("xml/r_exp2L.txt", "\n".join(str(v) for v in exp))
@@ -255,7 +494,7 @@ SKILLS = [
     (2, "冰冻", "冻结所有敌人数秒", "Freeze", "Freezes every enemy for a few seconds", 10, 3),
     (3, "护盾", "保护猫咪不受伤害", "Shield", "Shields the cat from harm", 12, 5),
 ]
-for folder, zh in (("xml", True), ("en_US/xml", False)):
+for folder, zh in ((f, lang == 0) for f, lang in LOCALISED):
     rows = [{"id": i, "name": z if zh else e, "desc": zd if zh else ed, "price": 10 + 2 * (i - 1), "tag": 3,
              "cd": cd, "externalData": ext} for i, z, zd, e, ed, cd, ext in SKILLS]
     write(folder + "/skill.xml", xml_rows("skills", "object", rows))
@@ -264,10 +503,14 @@ write("xml/skill_2_data.txt", "\n".join(fmt(3 + 0.1 * i) for i in range(ROLE_LEV
 write("xml/skill_3_data.txt", "\n".join(fmt(5 + 0.15 * i) for i in range(ROLE_LEVELS + 1)))
 
 # ---------------------------------------------------------------- roles, skins, pets
-roles = [{"id": i, "count": 5, "file": "armature/cat_%d.json" % i, "arname": "cat_%d" % i,
-          "name": n, "desc": d} for i, n, d in ((1, "橘猫", "勇敢的橘猫"), (2, "黑猫", "敏捷的黑猫"), (3, "白猫", "高贵的白猫"))]
+ROLES = [(1, ("橘猫", "Ginger cat"), ("勇敢的橘猫", "A brave ginger cat")),
+         (2, ("黑猫", "Black cat"), ("敏捷的黑猫", "A nimble black cat")),
+         (3, ("白猫", "White cat"), ("高贵的白猫", "A noble white cat"))]
+for folder, lang in LANGUAGES:
+    roles = [{"id": i, "count": 5, "file": "armature/cat_%d.json" % i, "arname": "cat_%d" % i,
+              "name": n[lang], "desc": d[lang]} for i, n, d in ROLES]
+    write(folder + "/roleid.xml", xml_rows("roles", "object", roles))
 for r in roles: armatures.add(r["file"])
-write("xml/roleid.xml", xml_rows("roles", "object", roles))
 skins = [
     {"sid": 1, "name": 1101, "style": "cat_1", "desc": 1111, "needNum": 0, "curNum": 0, "needTip": 1121,
      "ragmentStyle": "fragment_1.png", "blackStyle": "black_1.png", "iconStyle": "icon_1.png", "descid": 1111},
@@ -283,84 +526,60 @@ pets = [{"sid": i, "petfile": "armature/pet_%d.json" % i, "arname": "pet_%d" % i
          (3, 7, "game/animpacker/bullet_electronic", 12))]
 for p in pets: armatures.add(p["petfile"])
 write("xml/petConfig.xml", xml_rows("pets", "object", pets))
-write("xml/pet.xml", xml_rows("pets", "sample", [
-    {"sid": 1, "priceType": 4, "price": 3000, "needLv": 2, "star": 1, "name": "小黄鸡", "desc": 1201, "style": "pet_1",
-     "styleIcon": "pet_card_1.png", "atkDistance": 150, "atkType": 1, "speed": 200, "atk": 6, "ability": 300},
-    {"sid": 2, "priceType": 3, "price": 80, "needLv": 6, "star": 2, "name": "冰企鹅", "desc": 1202, "style": "pet_2",
-     "styleIcon": "pet_card_2.png", "atkDistance": 300, "atkType": 2, "speed": 220, "atk": 8, "ability": 600},
-    {"sid": 3, "priceType": 3, "price": 160, "needLv": 12, "star": 3, "name": "电光鼠", "desc": 1203, "style": "pet_3",
-     "styleIcon": "pet_card_3.png", "atkDistance": 300, "atkType": 3, "speed": 260, "atk": 12, "ability": 1000},
-]))
-
-# ---------------------------------------------------------------- weapons
-def vec(values):
-    return ",".join(fmt(v) for v in values)
-
-WEAPONS = [
-    # sid, zh, bulletType, type, priceType, price, needLv, reload, bullets, speeds, powers, add, ability
-    (1, "加特林", 1, 6, 4, 0, 0, 1.2, [30, 34, 38, 42, 48], [0.12, 0.11, 0.1, 0.09, 0.08], [10, 12, 14, 17, 20], None, 100),
-    (2, "激光枪", 2, 2, 4, 1500, 3, 1.6, [8, 9, 10, 11, 12], [0.45, 0.42, 0.4, 0.37, 0.34], [28, 33, 38, 44, 52], None, 220),
-    (3, "散弹枪", 3, 3, 4, 800, 2, 1.4, [12, 14, 16, 18, 20], [0.35, 0.33, 0.31, 0.29, 0.27], [9, 11, 13, 15, 18], None, 180),
-    (4, "炸弹枪", 4, 4, 3, 40, 5, 2.0, [5, 6, 6, 7, 8], [0.8, 0.75, 0.7, 0.65, 0.6], [60, 70, 82, 95, 110], [80, 90, 100, 110, 120], 300),
-    (5, "冰冻枪", 5, 5, 4, 4000, 8, 1.5, [16, 18, 20, 22, 24], [0.3, 0.28, 0.26, 0.24, 0.22], [12, 14, 16, 19, 22], [0.5, 0.55, 0.6, 0.65, 0.7], 350),
-    (6, "鱼雷", 6, 1, 3, 90, 12, 2.2, [4, 5, 5, 6, 6], [0.9, 0.85, 0.8, 0.75, 0.7], [90, 105, 120, 140, 165], None, 450),
-    (7, "电磁炮", 7, 7, 3, 150, 16, 1.8, [10, 11, 12, 13, 14], [0.5, 0.47, 0.44, 0.41, 0.38], [40, 46, 53, 61, 70], [2, 2, 3, 3, 4], 600),
-]
-wrows = [{"sid": 0, "maxBulletNum": 48, "maxAtkSpeed": 0.9, "maxAtkPower": 165}]
-for sid, zh, bt, wtype, ptype, price, need, reload, bullets, speeds, powers, add, ability in WEAPONS:
-    r = {"sid": sid, "curLv": 0, "maxLv": 5, "name": zh, "style": "weapon_%d" % sid, "priceType": ptype,
-         "price": price, "needLv": need, "reloadTime": fmt(reload), "type": wtype,
-         "iconStyle": "weapon_icon_%d.png" % sid, "animation1": "weapon_%d_idle" % sid,
-         "animation2": "weapon_%d_fire" % sid, "bulletType": bt, "refire": 0, "ability": ability,
-         "bulletNumVec": vec(bullets), "atkSpeedVec": vec(speeds), "atkVec": vec(powers),
-         "upGoodVec": vec([400 * sid * n for n in range(1, 5)]) if ptype == 4 else vec([0, 0, 0, 0]),
-         "upFishVec": vec([0, 0, 0, 0]) if ptype == 4 else vec([20 * n + sid * 5 for n in range(1, 5)])}
-    if add:
-        r["addtionalVec"] = vec(add)
-    wrows.append(r)
-write("xml/weapon_data.xml", xml_rows("weapons", "sample", wrows))
-
 # ---------------------------------------------------------------- shop, stars, sign-in
-shop = [
-    {"sid": 1, "name": "小袋鱼干", "style": "shop_fish_1", "priceType": 4, "price": 500, "desc": "鱼干 x10", "addtype": 3, "addnum": 10, "nameTextId": 501},
-    {"sid": 2, "name": "大袋鱼干", "style": "shop_fish_2", "priceType": 4, "price": 2200, "desc": "鱼干 x50", "addtype": 3, "addnum": 50, "nameTextId": 502},
-    {"sid": 3, "name": "薄荷", "style": "shop_mint", "priceType": 3, "price": 10, "desc": "薄荷 x5", "addtype": 1, "addnum": 5, "nameTextId": 503},
-    {"sid": 4, "name": "炸弹", "style": "shop_bomb", "priceType": 3, "price": 10, "desc": "炸弹 x1", "addtype": 10, "addnum": 1, "nameTextId": 504},
-    {"sid": 5, "name": "冰冻", "style": "shop_freeze", "priceType": 3, "price": 10, "desc": "冰冻 x1", "addtype": 11, "addnum": 1, "nameTextId": 505},
-    {"sid": 6, "name": "护盾", "style": "shop_shield", "priceType": 3, "price": 12, "desc": "护盾 x1", "addtype": 9, "addnum": 1, "nameTextId": 506},
-    {"sid": 7, "name": "金币", "style": "shop_gold", "priceType": 3, "price": 20, "desc": "金币 x2000", "addtype": 4, "addnum": 2000, "nameTextId": 507},
+SHOP = [
+    # sid, style, priceType, price, item, count, text id, zh name, en name, zh desc, en desc
+    (1, "shop_fish_1", 4, 500, 3, 10, 501, "小袋鱼干", "Small bag of fish", "鱼干 x10", "Fish x10"),
+    (2, "shop_fish_2", 4, 2200, 3, 50, 502, "大袋鱼干", "Big bag of fish", "鱼干 x50", "Fish x50"),
+    (3, "shop_mint", 3, 10, 1, 5, 503, "薄荷", "Mint", "薄荷 x5", "Mint x5"),
+    (4, "shop_bomb", 3, 10, 10, 1, 504, "炸弹", "Bomb", "炸弹 x1", "Bomb x1"),
+    (5, "shop_freeze", 3, 10, 11, 1, 505, "冰冻", "Freeze", "冰冻 x1", "Freeze x1"),
+    (6, "shop_shield", 3, 12, 9, 1, 506, "护盾", "Shield", "护盾 x1", "Shield x1"),
+    (7, "shop_gold", 3, 20, 4, 2000, 507, "金币", "Gold", "金币 x2000", "Gold x2000"),
 ]
-write("xml/shopProp_data.xml", xml_rows("shop", "sample", shop))
-STAR_NAMES = ["火焰星", "冰雪星", "机械星", "海洋星", "雷电星", "暗影星"]
+for folder, lang in LANGUAGES:
+    shop = [{"sid": sid, "name": (zn, en)[lang], "style": style, "priceType": pt, "price": price,
+             "desc": (zd, ed)[lang], "addtype": item, "addnum": num, "nameTextId": tid}
+            for sid, style, pt, price, item, num, tid, zn, en, zd, ed in SHOP]
+    write(folder + "/shopProp_data.xml", xml_rows("shop", "sample", shop))
+STAR_NAMES = [("火焰星", "Fire Star"), ("冰雪星", "Snow Star"), ("机械星", "Machine Star"),
+              ("海洋星", "Ocean Star"), ("雷电星", "Thunder Star"), ("暗影星", "Shadow Star")]
 stars = []
 for s in range(1, STARS + 1):
     stars.append({"sid": s, "name": STAR_NAMES[s - 1], "style": "star_%d" % s, "posX": fmt(0.2 + 0.12 * (s - 1)),
                   "posY": fmt(0.5 + (0.1 if s % 2 else -0.1)), "satelliteName": "satellite_%d" % s,
                   "stageNum": LEVELS_PER_STAR, "mapName": ";".join("map_%d_%d" % (s, i) for i in (1, 2))})
-stars.append({"sid": STARS + 1, "name": "敬请期待", "style": "star_lock", "posX": "0.9", "posY": "0.5",
+stars.append({"sid": STARS + 1, "name": ("敬请期待", "Coming soon"), "style": "star_lock", "posX": "0.9", "posY": "0.5",
               "satelliteName": "", "stageNum": 0, "mapName": ""})
-write("xml/stars.xml", xml_rows("stars", "sample", stars))
-sign = [(1, 4, 500, 0), (2, 3, 5, 0), (3, 10, 1, 0), (4, 4, 1000, 1), (5, 11, 1, 0), (6, 9, 1, 0), (7, 3, 20, 1)]
+for folder, lang in LANGUAGES:
+    write(folder + "/stars.xml", xml_rows("stars", "sample", [dict(r, name=r["name"][lang]) for r in stars]))
+sign = [(1, 4, 500, 0), (2, 5, 50, 0), (3, 10, 1, 0), (4, 4, 1000, 1), (5, 11, 1, 0), (6, 9, 1, 0), (7, 3, 20, 1)]
 write("xml/signReward.xml", xml_rows("signs", "sample",
       [{"day": d, "type": t, "num": n, "isdouble": x} for d, t, n, x in sign]))
 
 # ---------------------------------------------------------------- tasks and tips
+# The texts say what the judging does: 2 counts every monster that leaves
+# the field (shot, escaped or crashed); 3 holds while every shot is the
+# weapon's; 5 and 6 are met by the first matching kill (the levels ask for
+# one); 8 and 9 are met at the given number of uses; 10 and 12 lose the
+# level when their number is reached. 1 (met whatever health is left) and 4
+# (never reported) are in the catalogue but in no level.
 TASKS = [
     # id, category, zh name, zh template, en name, en template
     (1, 1, "血量", "通关时血量不低于?", "Health", "Finish with at least ? health"),
-    (2, 1, "击杀", "击杀?只怪物", "Kills", "Defeat ? monsters"),
-    (3, 1, "专属武器", "只使用?通关", "Weapon", "Win using only the ?"),
+    (2, 1, "清场", "清除?只怪物（击落或漏过都算）", "Clear out", "Clear ? monsters, shot down or slipped past"),
+    (3, 1, "专属武器", "只用?射击", "One gun", "Fire only the ?"),
     (4, 1, "击杀", "击杀?只怪物", "Kills", "Defeat ? monsters"),
-    (5, 1, "猎杀", "击杀?只?", "Hunt", "Defeat ? of ?"),
-    (6, 1, "武器击杀", "用?击杀?只怪物", "Weapon kills", "With the ?, defeat ? monsters"),
+    (5, 1, "猎杀", "击败?只?", "Hunt", "Defeat ? ?"),
+    (6, 1, "武器击杀", "用?击败至少?只敌人", "Weapon kills", "With the ?, defeat ? or more enemies"),
     (7, 2, "速战", "?秒内通关", "Speed", "Win within ? seconds"),
-    (8, 2, "节省技能", "使用?不超过?次", "Thrift", "Use ? at most ? times"),
-    (9, 1, "技能大师", "使用??次", "Skill master", "Use ? ? times"),
-    (10, 3, "限时", "?秒内未通关则失败", "Time limit", "Lose if not won within ? seconds"),
-    (11, 4, "不能换弹", "本关不能手动换弹%s", "No reload", "No manual reloading in this level%s"),
-    (12, 3, "保护人质", "人质死亡超过?只则失败", "Hostages", "Lose if more than ? hostages fall"),
+    (8, 1, "技能练习", "使用?至少?次", "Skill drill", "Use ? at least ? times"),
+    (9, 1, "技能大师", "使用?至少?次", "Skill master", "Use ? at least ? times"),
+    (10, 3, "限时", "?秒内未通关则失败", "Time limit", "Win within ? seconds, or the level is lost"),
+    (11, 4, "不能换弹", "本关不能手动换弹", "No reload", "No manual reloading in this level"),
+    (12, 3, "保护人质", "保护人质：死亡?只即失败", "Hostages", "Keep the hostages safe: ? lost and the level is lost"),
 ]
-for folder, zh in (("xml", True), ("en_US/xml", False)):
+for folder, zh in ((f, lang == 0) for f, lang in LOCALISED):
     rows = [{"id": i, "type": c, "name": zn if zh else en, "desc": zt if zh else et}
             for i, c, zn, zt, en, et in TASKS]
     write(folder + "/taskid.xml", xml_rows("tasks", "object", rows))
@@ -376,7 +595,7 @@ TIPS = [
     ("小提示", "每天签到领取奖励。", "Tip", "Sign in every day for a reward."),
     ("小提示", "升级武器让战斗更轻松。", "Tip", "Upgraded weapons make battles easier."),
 ]
-for folder, zh in (("xml", True), ("en_US/xml", False)):
+for folder, zh in ((f, lang == 0) for f, lang in LOCALISED):
     rows = [{"id": i + 1, "head": zh_h if zh else en_h, "msg": zh_m if zh else en_m}
             for i, (zh_h, zh_m, en_h, en_m) in enumerate(TIPS)]
     write(folder + "/tips.xml", xml_rows("tips", "object", rows))
@@ -389,7 +608,7 @@ OVER_TIPS = {
     10: [("时间到了！更快地击败敌人。", "Time is up! Defeat the enemies faster.")],
     12: [("小心，别让人质受伤。", "Careful: keep the hostages safe.")],
 }
-for folder, zh in (("xml", True), ("en_US/xml", False)):
+for folder, zh in ((f, lang == 0) for f, lang in LOCALISED):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<gameovertips>"]
     for tid in sorted(OVER_TIPS):
         lines.append('  <object taskid="%d">' % tid)

@@ -23,3 +23,9 @@ mkdir -p "$root/assets/game/guide"
 mkdir -p "$root/assets/res/GamingLayer"
 "$gen" --font "$bold" --size 40 --chars ascii --color FFFFFF --color2 FFE08A --outline 3 \
        --outline-color 2A1E3C --out "$root/assets/res/GamingLayer/vornpawFont"
+
+# dialog and screen texts ("fnts/fnt.fnt"): white with a dark violet rim, so
+# the screens can tint it; Chinese comes from the fallback font
+mkdir -p "$root/assets/fnts"
+"$gen" --font "$bold" --size 34 --chars ascii --extra "…‘’“”–—·×÷%" --color FFFFFF --outline 2 \
+       --outline-color 2A1E3C --out "$root/assets/fnts/fnt"

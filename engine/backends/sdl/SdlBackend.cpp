@@ -71,6 +71,15 @@ bool SdlBackend::createView(const std::string& title, int width, int height) {
         }
         m_videoReady = true;
     }
+    // With no display SDL falls back to a driver that draws nowhere; a window
+    // nobody can see is a failure unless that driver was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        log("sdl: no display (only the \"%s\" video driver started); run headless instead", driver);
+        return false;
+    }
     width = std::max(1, width);
     height = std::max(1, height);
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

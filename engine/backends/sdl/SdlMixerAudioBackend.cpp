@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,9 +18,38 @@ constexpr int kMaxChannels = 256;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
+// The ALSA library prints its own diagnostics to stderr when there is no
+// sound card: about ten lines for one failed open, before SDL gives up and
+// reports the reason itself (which goes to our log). While the device opens
+// its printer is a function that prints nothing; afterwards it is the
+// library's own again. Reached by name, so a build without ALSA is the same.
+extern "C" void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        m_library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (m_library) m_setHandler = reinterpret_cast<SetHandler>(::dlsym(m_library, "snd_lib_error_set_handler"));
+        if (m_setHandler) m_setHandler(&quietAlsaError);
+    }
+    ~QuietAlsa() {
+        if (m_setHandler) m_setHandler(nullptr);  // null restores the library's printer
+        if (m_library) ::dlclose(m_library);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* m_library = nullptr;
+    SetHandler m_setHandler = nullptr;
+};
+
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open() {
+    QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio device (%s); sound is off", SDL_GetError());
         return nullptr;

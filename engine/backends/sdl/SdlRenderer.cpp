@@ -30,6 +30,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_alive
 
 SdlRenderer::~SdlRenderer() {
     if (m_white) SDL_DestroyTexture(m_white);
+    if (m_restore) SDL_DestroyTexture(m_restore);
     *m_alive = false;
 }
 
@@ -63,6 +64,9 @@ bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     m_clips.clear();
+    m_designClips.clear();
+    m_stencils.clear();
+    m_maskFrameStarted = false;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
@@ -72,7 +76,11 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 void SdlRenderer::endFrame() {
     // presenting is the backend's job; a clip left open must not leak into
     // the next frame
+    if (!m_stencils.empty()) log("sdl: frame ended with %zu stencils open", m_stencils.size());
     m_clips.clear();
+    m_designClips.clear();
+    m_stencils.clear();
+    m_maskFrameStarted = false;
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
@@ -114,7 +122,27 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture) {
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                                 const uint16_t* indices, size_t indexCount, BlendMode blend) {
     if (!vertices || vertexCount == 0 || !indices || indexCount < 3) return;
-    if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) return;
+    if (!m_stencils.empty() && m_stencils.back().drawingShape) {
+        // a stencil's shape only makes the mask; its bounds say what the
+        // content can reach
+        StencilLevel& level = m_stencils.back();
+        for (size_t i = 0; i < vertexCount; ++i) {
+            const Vec2 p = m_viewport.toPixels(Vec2(vertices[i].x, vertices[i].y));
+            if (!level.anyShape) {
+                level.minX = level.maxX = p.x;
+                level.minY = level.maxY = p.y;
+                level.anyShape = true;
+            }
+            level.minX = std::min(level.minX, p.x);
+            level.maxX = std::max(level.maxX, p.x);
+            level.minY = std::min(level.minY, p.y);
+            level.maxY = std::max(level.maxY, p.y);
+        }
+        maskRasterizer()->drawTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
+        return;
+    }
+    bool clipped = false;
+    if (effectiveClip(clipped).empty() && clipped) return;
     SDL_Texture* sdlTexture = texture ? textureFor(texture) : whiteTexture();
     if (!sdlTexture) return;
     const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -153,6 +181,8 @@ void SdlRenderer::pushClipRect(const Rect& designRect) {
         y1 = std::min(y1, outer.y + outer.h);
     }
     m_clips.push_back(PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    m_designClips.push_back(designRect);
+    if (m_maskFrameStarted) m_mask->pushClipRect(designRect);
     applyClip();
 }
 
@@ -162,17 +192,177 @@ void SdlRenderer::popClipRect() {
         return;
     }
     m_clips.pop_back();
+    m_designClips.pop_back();
+    if (m_maskFrameStarted) m_mask->popClipRect();
     applyClip();
 }
 
+namespace {
+SDL_Rect toSdl(int x, int y, int w, int h) { return SDL_Rect{x, y, w, h}; }
+}  // namespace
+
+SdlRenderer::PixelRect SdlRenderer::outputRect() const {
+    int w = 0, h = 0;
+    getOutputSize(w, h);
+    return PixelRect{0, 0, w, h};
+}
+
+SdlRenderer::PixelRect SdlRenderer::effectiveClip(bool& any) const {
+    any = false;
+    PixelRect r;
+    auto intersect = [&](const PixelRect& c) {
+        if (!any) {
+            r = c;
+            any = true;
+            return;
+        }
+        const int x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+        const int x1 = std::min(r.x + r.w, c.x + c.w), y1 = std::min(r.y + r.h, c.y + c.h);
+        r = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    if (!m_clips.empty()) intersect(m_clips.back());
+    // the innermost clipping stencil carries the ones around it
+    for (auto it = m_stencils.rbegin(); it != m_stencils.rend(); ++it)
+        if (it->clips) {
+            intersect(it->clip);
+            break;
+        }
+    return r;
+}
+
 void SdlRenderer::applyClip() {
-    if (m_clips.empty()) {
+    bool any = false;
+    const PixelRect c = effectiveClip(any);
+    if (!any || c.empty()) {
+        // an empty clip draws nothing: drawTriangles skips it
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
     }
-    const PixelRect& c = m_clips.back();
-    const SDL_Rect rect{c.x, c.y, c.w, c.h};
+    const SDL_Rect rect = toSdl(c.x, c.y, c.w, c.h);
     SDL_RenderSetClipRect(m_renderer, &rect);
+}
+
+SoftwareRenderer* SdlRenderer::maskRasterizer() {
+    if (!m_mask) m_mask = std::make_unique<SoftwareRenderer>(1, 1);
+    if (!m_maskFrameStarted) {
+        // the window's own mapping, so the mask lands on the window's pixels
+        m_mask->setViewport(m_viewport);
+        m_mask->beginFrame(Color4B(0, 0, 0, 0));
+        for (const Rect& r : m_designClips) m_mask->pushClipRect(r);
+        m_maskFrameStarted = true;
+    }
+    return m_mask.get();
+}
+
+bool SdlRenderer::readRegion(const PixelRect& r, std::vector<uint8_t>& rgba) {
+    rgba.assign(static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4, 0);
+    const SDL_Rect rect = toSdl(r.x, r.y, r.w, r.h);
+    if (SDL_RenderReadPixels(m_renderer, &rect, SDL_PIXELFORMAT_RGBA32, rgba.data(), r.w * 4) != 0) {
+        if (!m_readFailureLogged) log("sdl: cannot read pixels for a stencil (%s); drawn unmasked", SDL_GetError());
+        m_readFailureLogged = true;
+        return false;
+    }
+    return true;
+}
+
+SDL_Texture* SdlRenderer::restoreTexture() {
+    const PixelRect out = outputRect();
+    if (m_restore && (m_restoreW != out.w || m_restoreH != out.h)) {
+        SDL_DestroyTexture(m_restore);
+        m_restore = nullptr;
+    }
+    if (!m_restore && !out.empty()) {
+        m_restore = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, out.w, out.h);
+        if (!m_restore) {
+            log("sdl: cannot make the stencil texture (%s)", SDL_GetError());
+            return nullptr;
+        }
+        m_restoreW = out.w;
+        m_restoreH = out.h;
+        SDL_SetTextureBlendMode(m_restore, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(m_restore, SDL_ScaleModeNearest);
+    }
+    return m_restore;
+}
+
+void SdlRenderer::beginStencil(float alphaThreshold, bool inverted) {
+    StencilLevel level;
+    level.inverted = inverted;
+    maskRasterizer()->beginStencil(alphaThreshold, inverted);
+    m_stencils.push_back(std::move(level));
+}
+
+void SdlRenderer::endStencilShape() {
+    if (m_stencils.empty() || !m_stencils.back().drawingShape) {
+        log("sdl: endStencilShape without beginStencil");
+        return;
+    }
+    StencilLevel& level = m_stencils.back();
+    level.drawingShape = false;
+    maskRasterizer()->endStencilShape();
+
+    // what the content may change and the mask may have to put back: the
+    // shape's box (a pixel of margin for rounding), inside the clip
+    PixelRect box;
+    if (level.anyShape) {
+        const int x0 = static_cast<int>(std::floor(level.minX)) - 1, y0 = static_cast<int>(std::floor(level.minY)) - 1;
+        const int x1 = static_cast<int>(std::ceil(level.maxX)) + 1, y1 = static_cast<int>(std::ceil(level.maxY)) + 1;
+        box = PixelRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    const PixelRect out = outputRect();
+    auto intersect = [](const PixelRect& a, const PixelRect& b) {
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    bool clipped = false;
+    const PixelRect clip = effectiveClip(clipped);
+    PixelRect region = intersect(box, out);
+    if (clipped) region = intersect(region, clip);
+    level.region = region;
+    if (!level.inverted) {
+        // outside the shape's box nothing of the content may show
+        level.clip = region;
+        level.clips = true;
+    }
+    if (!region.empty() && !readRegion(region, level.before)) level.unmasked = true;
+    applyClip();
+}
+
+void SdlRenderer::endStencil() {
+    if (m_stencils.empty()) {
+        log("sdl: endStencil without beginStencil");
+        return;
+    }
+    StencilLevel& level = m_stencils.back();
+    if (level.drawingShape) endStencilShape();
+    const PixelRect r = level.region;
+    const uint8_t* mask = m_mask ? m_mask->getStencilMask() : nullptr;
+    std::vector<uint8_t> after;
+    if (!r.empty() && !level.unmasked && mask && readRegion(r, after)) {
+        // where the mask leaves content out, the pixels from before come back
+        const int stride = m_mask->getWidth();
+        for (int y = 0; y < r.h; ++y) {
+            const int py = r.y + y;
+            if (py < 0 || py >= m_mask->getHeight()) continue;
+            for (int x = 0; x < r.w; ++x) {
+                const int px = r.x + x;
+                if (px < 0 || px >= stride || mask[static_cast<size_t>(py) * static_cast<size_t>(stride) + static_cast<size_t>(px)])
+                    continue;
+                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(r.w) + static_cast<size_t>(x)) * 4;
+                std::copy_n(&level.before[i], 4, &after[i]);
+            }
+        }
+        if (SDL_Texture* restore = restoreTexture()) {
+            const SDL_Rect rect = toSdl(r.x, r.y, r.w, r.h);
+            SDL_UpdateTexture(restore, &rect, after.data(), r.w * 4);
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            if (SDL_RenderCopy(m_renderer, restore, &rect, &rect) != 0) log("sdl: stencil copy failed (%s)", SDL_GetError());
+        }
+    }
+    if (m_mask) m_mask->endStencil();
+    m_stencils.pop_back();
+    applyClip();
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "app/GameGlobal.h"
 #include "battle/bonus/AOEEntity.h"
-#include "battle/bullets/BulletBattle.h"
+#include "battle/BattleWorld.h"
 #include "battle/bullets/BulletSound.h"
 #include "battle/effects/EffectManager.h"
 #include "engine/render/Sprite.h"
@@ -46,7 +46,7 @@ void BulletBomb::attacking(Entity* target) {
 void BulletBomb::explode() {
     setisActiveCol(false);
     setVisible(false);
-    if (BulletBattle::scene()) {
+    if (BattleWorld* battle = BattleWorld::current()) {
         bulletsound::play(kBoomSound);
         AOEInfo info;
         info.attNum = getAttNum();
@@ -54,11 +54,11 @@ void BulletBomb::explode() {
         info.name = kBoomAnimation;
         if (AOEEntity* aoe = AOEEntity::create(info)) {
             aoe->setPosition(getPosition());
-            if (Node* layer = BulletBattle::logicLayer()) layer->addChild(aoe, 10);
+            if (Node* layer = battle->getLogicLayer()) layer->addChild(aoe, 10);
             if (isPlayerSide())
-                BulletBattle::addPlayerBullet(aoe);
+                battle->addPlayerBullet(aoe);
             else
-                BulletBattle::addMonsterBullet(aoe);
+                battle->addMonsterBullet(aoe);
             aoe->start();
         }
     }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "battle/bullets/BulletBattle.h"
+#include "battle/BattleWorld.h"
 #include "battle/bullets/BulletSound.h"
 #include "battle/entity/BulletPool.h"
 #include "engine/render/Sprite.h"
@@ -67,12 +67,13 @@ void BulletElectromagnetic::attacking(Entity* target) {
 }
 
 void BulletElectromagnetic::chain(Entity* target) {
-    if (m_divideTimes < 1 || !BulletBattle::scene()) return;
+    BattleWorld* battle = BattleWorld::current();
+    if (m_divideTimes < 1 || !battle) return;
     m_bulletInfos.speed = m_bulletInfos.speed * kChainSpeedUp;
-    Node* layer = BulletBattle::logicLayer();
+    Node* layer = battle->getLogicLayer();
     // the bullet may be the last holder of itself once it left the scene
     RefPtr<Entity> keep(this);
-    for (Entity* monster : BulletBattle::findEntityArea(target, kChainRadius, ObjType::Monster)) {
+    for (Entity* monster : battle->findEntityArea(target, kChainRadius, ObjType::Monster)) {
         BulletBase* made = BulletPool::getInstance()->acquireObject(m_bulletInfos);
         auto* bullet = dynamic_cast<BulletElectromagnetic*>(made);
         if (!bullet) continue;
@@ -86,7 +87,7 @@ void BulletElectromagnetic::chain(Entity* target) {
         bullet->setSlownType(m_slownType);
         bullet->setTargetPos(to);
         bullet->setPosition(getPosition());
-        BulletBattle::addPlayerBullet(bullet);
+        battle->addPlayerBullet(bullet);
         if (layer) layer->addChild(bullet, 100);
         bullet->start();
     }

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "battle/bonus/AOEEntity.h"
-#include "battle/bullets/BulletBattle.h"
+#include "battle/BattleWorld.h"
 #include "battle/bullets/BulletSound.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -130,15 +130,15 @@ void BulletTorpedo::attacking(Entity* target) {
     setisActiveCol(false);
     setVisible(false);
     unscheduleAllCallbacks();
-    if (BulletBattle::scene()) {
+    if (BattleWorld* battle = BattleWorld::current()) {
         AOEInfo info;
         info.attNum = burstAttack();
         info.id = getWeaponID();
         info.name = "game/animpacker/eff_torpedo_bomb";
         if (AOEEntity* aoe = AOEEntity::create(info)) {
             aoe->setPosition(getPosition());
-            if (Node* layer = BulletBattle::logicLayer()) layer->addChild(aoe, 10);
-            BulletBattle::addPlayerBullet(aoe);
+            if (Node* layer = battle->getLogicLayer()) layer->addChild(aoe, 10);
+            battle->addPlayerBullet(aoe);
             aoe->start();
         }
     }

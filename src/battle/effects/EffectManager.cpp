@@ -7,7 +7,7 @@
 #include "app/AnimatePacker3.h"
 #include "app/GameGlobal.h"
 #include "app/ShakeAction.h"
-#include "battle/GamingScene.h"
+#include "battle/BattleWorld.h"
 #include "battle/effects/SkillChargeReceiver.h"
 #include "battle/entity/Entity.h"
 #include "battle/entity/MonsterPool.h"
@@ -65,8 +65,8 @@ std::string sized(const char* format, const Node* node) {
 }
 
 Node* battleEffectLayer() {
-    GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
-    return scene ? scene->getEffectLayer() : nullptr;
+    BattleWorld* battle = BattleWorld::current();
+    return battle ? battle->getEffectLayer() : nullptr;
 }
 
 float uniform(float low, float high) {
@@ -333,9 +333,9 @@ void EffectManager::playAddSkillEffect(SkillInfo::SkillType type, const Vec2& fr
     path.endPosition = to;
     auto grant = [type] {
         // looked up on arrival: the battle may have ended during the flight
-        GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
-        if (!scene) return;
-        auto* items = dynamic_cast<SkillChargeReceiver*>(scene->getChildByName("ItemManager"));
+        BattleWorld* battle = BattleWorld::current();
+        if (!battle) return;
+        SkillChargeReceiver* items = battle->getItemManager();
         if (!items) {
             log("EffectManager: no item manager to take the charge of skill %d", static_cast<int>(type));
             return;
@@ -347,8 +347,8 @@ void EffectManager::playAddSkillEffect(SkillInfo::SkillType type, const Vec2& fr
 }
 
 void EffectManager::playGenerateBubble(int count, const Vec2& position) {
-    GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
-    Node* layer = scene ? scene->getMonsterLayer() : nullptr;
+    BattleWorld* battle = BattleWorld::current();
+    Node* layer = battle ? battle->getMonsterLayer() : nullptr;
     if (!layer) return;
     constexpr double kPi = 3.14159265358979323846;
     const float winWidth = Director::getInstance()->getWinSize().width;
@@ -364,7 +364,7 @@ void EffectManager::playGenerateBubble(int count, const Vec2& position) {
             return;
         }
         bubble->setName(info.name);
-        scene->addBubble(bubble);
+        battle->addBubble(bubble);
         bubble->setPosition(position);
         layer->addChild(bubble, 600 + i);
         bubble->start();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/entity/BattleLists.h"
+#include "battle/BattleWorld.h"
 #include "battle/entity/CollisionDetector.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
@@ -225,7 +225,7 @@ void Entity::toDestory() {
     retain();
     autorelease();
     endLife();
-    if (BattleLists* battle = BattleLists::current()) {
+    if (BattleWorld* battle = BattleWorld::current()) {
         // queued before detaching, so that the removal list holds it
         battle->addToRemovalList(this);
         removeFromParentAndCleanup(false);

@@ -5,7 +5,8 @@
 
 #include "app/GameGlobal.h"
 #include "app/ShakeAction.h"
-#include "battle/GamingScene.h"
+#include "battle/BattleWorld.h"
+#include "battle/role/FightRole.h"
 #include "battle/bonus/AOEEntity.h"
 #include "battle/bullets/BulletBase.h"
 #include "battle/bullets/BulletElectromagnetic.h"
@@ -13,7 +14,6 @@
 #include "battle/effects/EffectManager.h"
 #include "battle/effects/Toast.h"
 #include "battle/entity/CollisionEntity.h"
-#include "battle/monsters/MonsterHooks.h"
 #include "battle/role/WeaponAction.h"
 #include "battle/tasks/GameTaskManager.h"
 #include "data/GameConfig.h"
@@ -251,7 +251,7 @@ void Monster::checkBoundry() {
         return;
     }
     if (!(pos.x < 0.f || pos.x > 720.f || pos.y < 0.f || pos.y > 1480.f)) return;
-    GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
+    BattleWorld* scene = BattleWorld::current();
     FightRole* cat = scene ? scene->getRole() : nullptr;
     Node* logic = scene ? scene->getLogicLayer() : nullptr;
     if (pos.y < 0.f && cat && logic) {
@@ -284,25 +284,24 @@ void Monster::changeState(MonsterState state) {
         break;
     case MonsterState::Dead: {
         GameMusicTools::getInstance()->playSoundEffect(kDeadSound, 0, false, 0.f);
-        GameTaskManager* tasks = GameTaskManager::getInstance();
-        tasks->punish(TaskMonsterNum, nullptr, 0);
-        int id = getMonsterID();
-        tasks->punish(TaskHitMonster, &id, 1);
+        if (BattleWorld* battle = BattleWorld::current()) {
+            battle->reportTask(TaskMonsterNum, nullptr, 0);
+            const int id = getMonsterID();
+            battle->reportTask(TaskHitMonster, &id, 1);
+        }
         setisActiveCol(false);
         break;
     }
     case MonsterState::Guide: {
-        GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
-        Node* guide = scene && MonsterHooks::createFightGuide
-                          ? MonsterHooks::createFightGuide([this] { guideEndFun(); })
-                          : nullptr;
+        BattleWorld* scene = BattleWorld::current();
+        Node* guide = scene ? scene->createFightGuide([this] { guideEndFun(); }) : nullptr;
         if (!guide) {
             // no tutorial to wait for: the monster goes straight on
             setMonsterState(MonsterState::Move);
             break;
         }
         scene->pauseGameLogic(GameState::Paused);
-        scene->addChild(guide, kGuideZ);
+        scene->addOverlay(guide, kGuideZ);
         break;
     }
     case MonsterState::Slowed: {
@@ -330,27 +329,27 @@ void Monster::changeState(MonsterState state) {
 }
 
 void Monster::guideEndFun() {
-    if (GamingScene* scene = GameGlobal::getInstance()->getGamingScene()) scene->changeState(GameState::Playing);
+    if (BattleWorld* scene = BattleWorld::current()) scene->changeState(GameState::Playing);
     changeState(MonsterState::Move);
 }
 
 void Monster::die() {
-    GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
+    BattleWorld* scene = BattleWorld::current();
     if (scene && scene->getEffectLayer()) Toast::showCombo(scene->getEffectLayer(), Vec2(330, 400), 0.5f);
-    if (MonsterHooks::addMonsterCount) MonsterHooks::addMonsterCount(1);
-    if (scene && scene->getRole()) generateBonus(scene->getRole()->getWorldPosition());
+    if (scene) scene->reportMonsterKilled(1);
+    if (scene) generateBonus(scene->getRoleWorldPosition());
     EffectManager::getInstance()->playEffect(EffectType::MonsterDead, getPosition(), getParent());
     changeState(MonsterState::Dead);
     if (scene && scene->getStarID() == 1 && scene->getTollgateIndex() == 2 && guideStep() == kDelayGuideStep)
         scene->runDelayGuide(7.0f, "");
     toDestory();
-    if (scene) scene->setMonsterShot(scene->getMonsterShot() + 1);
+    if (scene) scene->countMonsterShot();
 }
 
 void Monster::defense(Entity* attacker) {
     if (!attacker || isLifeEnded() || getMonsterState() == MonsterState::Dead) return;
     if (m_actionStyle && !m_actionStyle->defence(attacker)) return;
-    GameTaskManager* tasks = GameTaskManager::getInstance();
+    BattleWorld* battle = BattleWorld::current();
     switch (attacker->getMyType()) {
     case ObjType::AOE: {
         auto* area = dynamic_cast<AOEEntity*>(attacker);
@@ -359,8 +358,8 @@ void Monster::defense(Entity* attacker) {
         attackedBy(attacker, 0);
         playActionOrIgnore("hit");
         if (getiHP() < 1) {
-            int id = area->getAOEID();
-            tasks->punish(TaskWeaponKill, &id, 1);
+            const int id = area->getAOEID();
+            if (battle) battle->reportTask(TaskWeaponKill, &id, 1);
         }
         break;
     }
@@ -399,8 +398,8 @@ void Monster::defense(Entity* attacker) {
         default: return;
         }
         if (getiHP() < 1) {
-            int id = bullet->getWeaponID();
-            tasks->punish(TaskWeaponKill, &id, 1);
+            const int id = bullet->getWeaponID();
+            if (battle) battle->reportTask(TaskWeaponKill, &id, 1);
         }
         break;
     }

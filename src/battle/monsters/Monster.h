@@ -51,7 +51,7 @@ public:
 
     // One step of movement on enemy time: the wave formula for type 2, the
     // entity's speed and acceleration otherwise.
-    void moveStep(float enemyDt);
+    void moveStep(float enemyDt) override;
     // When the tutorial step ends: the battle plays on and the monster moves.
     void guideEndFun();
     // Plays the movement only if the armature has it.
@@ -59,7 +59,7 @@ public:
 
     virtual engine::Vec2 getCenterPos() const { return m_centerPos; }
     virtual void setCenterPos(const engine::Vec2& pos) { m_centerPos = pos; }
-    engine::Armature* getArmature() const { return m_armature.get(); }
+    engine::Armature* getArmature() const override { return m_armature.get(); }
     MonsterActionStyle* getActionStyle() const { return m_actionStyle.get(); }
     // The armature's bounds in the monster's space; a placeholder's square
     // when the armature shows nothing.

@@ -2,7 +2,8 @@
 
 #include "battle/bullets/BulletBase.h"
 #include "battle/bullets/BulletElectromagnetic.h"
-#include "battle/monsters/Monster.h"
+#include "battle/monsters/MonsterBase.h"
+#include "engine/armature/Armature.h"
 #include "engine/armature/Armature.h"
 
 using namespace engine;
@@ -23,10 +24,7 @@ bool MAction_FadeInout::actionUpdate(float dt) {
         return true;
     case MonsterState::Appear: changeState(MonsterState::Faded); return false;
     case MonsterState::Faded:
-        if (auto* monster = dynamic_cast<Monster*>(host))
-            monster->moveStep(enemyDt);
-        else
-            host->updatePos(enemyDt);
+        host->moveStep(enemyDt);
         m_elapsed += enemyDt;
         if (m_elapsed >= m_fadeInOutTime) changeState(MonsterState::Move);
         return false;
@@ -37,8 +35,7 @@ bool MAction_FadeInout::actionUpdate(float dt) {
 void MAction_FadeInout::changeState(MonsterState state) {
     MonsterBase* host = getHost();
     if (!host) return;
-    auto* monster = dynamic_cast<Monster*>(host);
-    Armature* armature = monster ? monster->getArmature() : nullptr;
+    Armature* armature = host->getArmature();
     switch (state) {
     case MonsterState::Move:
         host->setisActiveCol(true);

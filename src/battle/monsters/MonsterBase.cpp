@@ -6,7 +6,7 @@
 
 #include "app/GameGlobal.h"
 #include "app/LoadingBarProgressTo.h"
-#include "battle/GamingScene.h"
+#include "battle/BattleWorld.h"
 #include "battle/bonus/BonusEntity.h"
 #include "battle/effects/Toast.h"
 #include "battle/entity/BonusPool.h"
@@ -45,7 +45,7 @@ int randomInt(int low, int high) {
 bool isHeroPiece(GameItem type) { return type == 7 || type == 8; }
 
 // False when this level has already given that piece; records it otherwise.
-bool takeHeroPiece(GamingScene* scene, GameItem type) {
+bool takeHeroPiece(BattleWorld* scene, GameItem type) {
     const TollgatePosition position(scene->getStarID(), scene->getTollgateIndex());
     DBHelper* db = DBHelper::getInstance();
     std::vector<GameItem> found = db->queryHeroPiece(position);
@@ -117,7 +117,7 @@ void MonsterBase::initBlood(int hp, bool show, Vec2 barPos) {
 }
 
 void MonsterBase::attackedBy(int damage) {
-    GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
+    BattleWorld* scene = BattleWorld::current();
     if (damage > 0 && scene && scene->getEffectLayer()) {
         char text[24];
         std::snprintf(text, sizeof text, "-%d", damage);
@@ -171,7 +171,7 @@ bool MonsterBase::laserContact(Entity* laser, float dt) {
 }
 
 void MonsterBase::generateBonus(const Vec2& target) {
-    GamingScene* scene = GameGlobal::getInstance()->getGamingScene();
+    BattleWorld* scene = BattleWorld::current();
     Node* layer = scene ? scene->getEffectLayer() : nullptr;
     if (!layer) return;
     const Vec2 origin = layer->convertToNodeSpace(getWorldPosition());

@@ -13,6 +13,9 @@
 #include "battle/entity/Entity.h"
 #include "data/GameRecords.h"
 
+namespace engine {
+class Armature;
+}
 class WeaponAction;
 
 // One value per monster; each kind uses a subset.
@@ -43,6 +46,11 @@ public:
     // Fires once through the weapon along the shot direction; nothing
     // without a weapon.
     virtual void shot();
+    // One step of its own movement on the enemy clock (an action style that
+    // takes over the movement moves the monster through it).
+    virtual void moveStep(float enemyDt) { updatePos(enemyDt); }
+    // Its skeleton, null for a monster drawn without one.
+    virtual engine::Armature* getArmature() const { return nullptr; }
     // Each kind runs its own state machine; this only stores the state.
     virtual void changeState(MonsterState state) { m_monsterState = state; }
     // Makes the weapon the kind fires; by default none.

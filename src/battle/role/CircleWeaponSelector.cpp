@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/GamingScene.h"
 #include "battle/role/FightRole.h"
 #include "data/GameConfig.h"
 #include "engine/actions/Actions.h"
@@ -152,8 +151,8 @@ CircleWeaponSelector* CircleWeaponSelector::findIn(Node* battle) {
     return dynamic_cast<CircleWeaponSelector*>(battle->findChildRecursive("CircleWeaponSelector"));
 }
 
-CircleWeaponSelector* CircleWeaponSelector::attachToBattle(GamingScene* battle, FightRole* role) {
-    if (!battle || !role) return nullptr;
+CircleWeaponSelector* CircleWeaponSelector::attachToBattle(Node* uiRoot, FightRole* role) {
+    if (!role) return nullptr;
     GameConfig* config = GameConfig::getInstance();
     std::vector<int> worn;
     for (int sid : config->getWearWeaponVec()) {
@@ -165,8 +164,7 @@ CircleWeaponSelector* CircleWeaponSelector::attachToBattle(GamingScene* battle, 
     for (int sid : worn) role->addWeapon(config->getWeaponDataBySid(sid));
 
     CircleWeaponSelector* selector = nullptr;
-    Node* group = battle->getUIRoot() ? ui::LayoutLoader::seekNodeByName(battle->getUIRoot(), "Panel_weaponGroup")
-                                      : nullptr;
+    Node* group = uiRoot ? ui::LayoutLoader::seekNodeByName(uiRoot, "Panel_weaponGroup") : nullptr;
     if (!group) {
         log("CircleWeaponSelector: no Panel_weaponGroup; the battle has no weapon ring");
     } else {

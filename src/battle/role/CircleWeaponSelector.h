@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "battle/role/CandidateNode.h"
+#include "battle/role/FightRole.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 class FightRole;
-class GamingScene;
 
-class CircleWeaponSelector : public engine::Node {
+class CircleWeaponSelector : public engine::Node, public WeaponRing {
 public:
     static constexpr float kTurnTime = 0.4f;
     static constexpr float kStepScale = 0.8f;
@@ -41,10 +41,10 @@ public:
     // Turns once towards a neighbour that holds the sid; false if neither does.
     bool jumpToWeapon(int sid);
 
-    void updateBullet(int sid, int bullets);
-    void reloadBullet(int sid, int bullets);
+    void updateBullet(int sid, int bullets) override;
+    void reloadBullet(int sid, int bullets) override;
     // True while that weapon's slot is reloading.
-    bool isExchangeWeapon(int sid) const;
+    bool isExchangeWeapon(int sid) const override;
     // True while turning.
     bool isOnAction() const { return m_turning; }
     void setReloadFun(int sid, CandidateNode::ReloadCallback callback);
@@ -59,14 +59,14 @@ public:
     void setTurnedCallback(std::function<void(int sid)> callback) { m_turnedCallback = std::move(callback); }
 
     // Expires when the ring is destroyed; holders of a plain pointer check it.
-    std::weak_ptr<const void> getLifeHandle() const { return m_life; }
+    std::weak_ptr<const void> getLifeHandle() const override { return m_life; }
 
     // Builds the ring of a battle into its "Panel_weaponGroup" (replacing an
     // older one) from the worn weapons, gives the role those weapons, arms
     // the first with a full magazine, and wires the reloads and turns to the
     // role. A layout without the panel gets no ring (logged); the role is
     // still armed. Returns the ring or null.
-    static CircleWeaponSelector* attachToBattle(GamingScene* battle, FightRole* role);
+    static CircleWeaponSelector* attachToBattle(engine::Node* uiRoot, FightRole* role);
     // The ring of a battle, or null.
     static CircleWeaponSelector* findIn(engine::Node* battle);
 

@@ -7,12 +7,10 @@
 #include "app/GameGlobal.h"
 #include "app/ShakeAction.h"
 #include "app/VornShaderAmature.h"
-#include "battle/GamingScene.h"
 #include "battle/bonus/AOEEntity.h"
 #include "battle/bonus/BonusEntity.h"
 #include "battle/bullets/BulletBase.h"
 #include "battle/bullets/BulletLaser.h"
-#include "battle/role/CircleWeaponSelector.h"
 #include "battle/role/WeaponAction.h"
 #include "battle/tasks/GameTaskManager.h"
 #include "engine/actions/Actions.h"
@@ -320,7 +318,7 @@ void FightRole::initWeaponAction(int sid, bool refill) {
     m_bulletInterval = weapon->getAtkSpeed();
     setAttNum(weapon->getAtkPower());
 
-    CircleWeaponSelector* selector = getWeaponSelector();
+    WeaponRing* selector = getWeaponSelector();
     if (selector) selector->updateBullet(sid, getMagazine(sid));
     if (!reloading && full) {
         reloadCB(sid, getMagazine(sid));
@@ -438,7 +436,7 @@ void FightRole::armatureFrameEventCB(const std::string& event, const Vec2& boneW
 }
 
 void FightRole::shot() {
-    if (CircleWeaponSelector* selector = getWeaponSelector())
+    if (WeaponRing* selector = getWeaponSelector())
         if (m_currentWeapon && selector->isExchangeWeapon(m_currentWeaponSid)) return;
 
     if (!m_recoil) {
@@ -476,12 +474,12 @@ void FightRole::shot() {
 // ---------------------------------------------------------------------------
 // links
 
-void FightRole::setWeaponSelector(CircleWeaponSelector* selector) {
+void FightRole::setWeaponSelector(WeaponRing* selector) {
     m_selector = selector;
     m_selectorLife = selector ? selector->getLifeHandle() : std::weak_ptr<const void>();
 }
 
-CircleWeaponSelector* FightRole::getWeaponSelector() const { return m_selectorLife.expired() ? nullptr : m_selector; }
+WeaponRing* FightRole::getWeaponSelector() const { return m_selectorLife.expired() ? nullptr : m_selector; }
 
 void FightRole::addRoleDelegate(RoleDeadDelegate* delegate) {
     if (delegate && std::find(m_deadDelegates.begin(), m_deadDelegates.end(), delegate) == m_deadDelegates.end())

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/entity/Entity.h"
+#include "battle/role/WeaponAction.h"
 #include "data/GameRecords.h"
 #include "data/WeaponData.h"
 #include "engine/base/Ref.h"
@@ -22,21 +23,21 @@ class Action;
 class Sprite;
 }  // namespace engine
 
-class CircleWeaponSelector;
 class RoleArmature;
 class WeaponAction;
 
+// Who listens to the role; a listener leaves alone what it does not need.
 class RoleDeadDelegate {
 public:
     virtual ~RoleDeadDelegate() = default;
-    virtual void roleDead() = 0;
-    virtual void roleHitted(int hp, int maxHp) = 0;
+    virtual void roleDead() {}
+    virtual void roleHitted(int hp, int maxHp) {}
 };
 
 class WeaponChangeDelegate {
 public:
     virtual ~WeaponChangeDelegate() = default;
-    virtual void weaponChanged(int bullets, int capacity) = 0;
+    virtual void weaponChanged(int bullets, int capacity) {}
 };
 
 struct RoleInfo {
@@ -49,7 +50,21 @@ struct RoleInfo {
 
 enum class RoleEffect : int { Shield = 1, HitFlash = 2 };
 
-class FightRole : public Entity {
+// What the role asks of its weapon ring: the ring shows the magazines,
+// counts a reload and calls the role's reloadCB when it is done. A role
+// without a ring (tests, a battle layout without the panel) reloads at once.
+class WeaponRing {
+public:
+    virtual ~WeaponRing() = default;
+    virtual void updateBullet(int sid, int bullets) {}
+    virtual void reloadBullet(int sid, int bullets) {}
+    // Whether the ring is reloading that weapon (the role holds its fire).
+    virtual bool isExchangeWeapon(int sid) const { return false; }
+    // Expires when the ring is destroyed.
+    virtual std::weak_ptr<const void> getLifeHandle() const { return {}; }
+};
+
+class FightRole : public Entity, public WeaponShooter {
 public:
     static FightRole* create(const RoleInfo& info);
     // Type Role, full hit points (no bar), the cat's armature in its middle
@@ -75,10 +90,10 @@ public:
     const RoleInfo& getRoleInfo() const { return m_info; }
 
     // Unit vector of the aim; the weapon actions fire along it.
-    virtual engine::Vec2 getWeaponDir() const { return m_weaponDir; }
+    engine::Vec2 getWeaponDir() const override { return m_weaponDir; }
     virtual void setWeaponDir(const engine::Vec2& dir) { m_weaponDir = dir; }
     // The muzzle in world space.
-    virtual engine::Vec2 getShotPos() const { return m_shotPos; }
+    engine::Vec2 getShotPos() const override { return m_shotPos; }
     virtual void setShotPos(const engine::Vec2& pos) { m_shotPos = pos; }
     // Degrees, 0 straight up, clockwise positive.
     virtual float getshotAngle() const { return m_shotAngle; }
@@ -97,10 +112,10 @@ public:
 
     // The armed weapon's weapon type (type 6 fires with the gatling sound);
     // 0 when none.
-    int getCurrentWeaponType() const { return m_currentWeaponType; }
+    int getCurrentWeaponType() const override { return m_currentWeaponType; }
     void setCurrentWeaponType(int type) { m_currentWeaponType = type; }
     // The armed weapon's sid (bullets carry it as their weapon id); 0 when none.
-    virtual int getCurrentWeaponSid() const { return m_currentWeaponSid; }
+    int getCurrentWeaponSid() const override { return m_currentWeaponSid; }
     virtual void setCurrentWeaponSid(int sid) { m_currentWeaponSid = sid; }
     // The role's copy of the current weapon, null when none is armed.
     const WeaponData* getCurrentWeapon() const { return m_currentWeapon; }
@@ -147,8 +162,8 @@ public:
     bool changeTorpedoAction(int bulletType) const { return bulletType == 6; }
 
     // The ring that shows this role's weapons; kept as a weak handle.
-    void setWeaponSelector(CircleWeaponSelector* selector);
-    CircleWeaponSelector* getWeaponSelector() const;
+    void setWeaponSelector(WeaponRing* selector);
+    WeaponRing* getWeaponSelector() const;
 
     // Bonuses picked up this battle, one entry per item id.
     const std::vector<ItemChance>& getCollectedItems() const { return m_collectedItems; }
@@ -208,7 +223,7 @@ private:
     engine::RefPtr<RoleArmature> m_armature;
     // the ring can go first (the battle rebuilds it): the pointer is used
     // only while its life handle is alive
-    CircleWeaponSelector* m_selector = nullptr;
+    WeaponRing* m_selector = nullptr;
     std::weak_ptr<const void> m_selectorLife;
     std::vector<ItemChance> m_collectedItems;
     std::vector<RoleDeadDelegate*> m_deadDelegates;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <random>
 
-#include "battle/bullets/BulletBattle.h"
+#include "battle/BattleWorld.h"
 #include "battle/bullets/BulletBomb.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/bullets/BulletElectromagnetic.h"
@@ -14,7 +14,6 @@
 #include "battle/bullets/BulletSound.h"
 #include "battle/bullets/BulletTorpedo.h"
 #include "battle/entity/BulletPool.h"
-#include "battle/role/FightRole.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 
@@ -55,7 +54,7 @@ BulletInfo WeaponAction::makeInfo(Entity* shooter) const {
     if (info.camp == kRole) {
         std::uniform_int_distribution<int> vary(-10, 10);
         info.attack = std::max(0, info.attack + vary(Director::getInstance()->getRandomEngine()));
-        if (auto* role = dynamic_cast<FightRole*>(shooter)) info.weaponID = role->getCurrentWeaponSid();
+        if (auto* role = dynamic_cast<WeaponShooter*>(shooter)) info.weaponID = role->getCurrentWeaponSid();
     }
     return info;
 }
@@ -69,21 +68,24 @@ BulletBase* WeaponAction::takeBullet(const BulletInfo& info) {
 
 Vec2 WeaponAction::shotPosition(Entity* shooter) {
     Vec2 world = shooter->getWorldPosition();
-    if (auto* role = dynamic_cast<FightRole*>(shooter)) world = role->getShotPos();
-    Node* layer = BulletBattle::logicLayer();
+    if (auto* role = dynamic_cast<WeaponShooter*>(shooter)) world = role->getShotPos();
+    BattleWorld* battle = BattleWorld::current();
+    Node* layer = battle ? battle->getLogicLayer() : nullptr;
     return layer ? layer->convertToNodeSpace(world) : world;
 }
 
 void WeaponAction::place(BulletBase* bullet, Entity* shooter, const Vec2& pos) {
     const int camp = campOf(shooter);
+    BattleWorld* battle = BattleWorld::current();
     if (camp == kMonster || camp == kBoss) {
-        BulletBattle::addMonsterBullet(bullet);
+        if (battle) battle->addMonsterBullet(bullet);
         shooter->addLifeObserver(bullet);
-    } else {
-        BulletBattle::addPlayerBullet(bullet);
+    } else if (battle) {
+        battle->addPlayerBullet(bullet);
     }
     bullet->setPosition(pos);
-    if (Node* layer = BulletBattle::logicLayer()) layer->addChild(bullet, shooter->getLevel() + shooter->getAttNum());
+    if (Node* layer = battle ? battle->getLogicLayer() : nullptr)
+        layer->addChild(bullet, shooter->getLevel() + shooter->getAttNum());
     bullet->start();
 }
 
@@ -129,7 +131,7 @@ void WeaponNormalAction::shotAction(Entity* shooter, Vec2 v) {
     Vec2 pos = shotPosition(shooter);
     switch (info.camp) {
     case kRole: {
-        auto* role = dynamic_cast<FightRole*>(shooter);
+        auto* role = dynamic_cast<WeaponShooter*>(shooter);
         info.speed = (role ? role->getWeaponDir() : Vec2(0, 1)) * kRoleNormalSpeed;
         bulletsound::play(role && role->getCurrentWeaponType() == 6 ? "music/effect_gateling_gun_shot.mp3"
                                                                     : "music/normal_gun_shot.mp3");
@@ -170,7 +172,7 @@ void WeaponNumberalAction::shotAction(Entity* shooter, Vec2 v) {
     BulletInfo info = makeInfo(shooter);
     Vec2 pos = shotPosition(shooter);
     if (info.camp == kRole) {
-        auto* role = dynamic_cast<FightRole*>(shooter);
+        auto* role = dynamic_cast<WeaponShooter*>(shooter);
         info.file = "game/bullets/bulletNormal_3.png";
         info.speed = (role ? role->getWeaponDir() : Vec2(0, 1)) * kRoleNormalSpeed;
         bulletsound::play("music/numberal_gun_shot.mp3");
@@ -195,10 +197,11 @@ void WeaponNumberalAction::shotAction(Entity* shooter, Vec2 v) {
 WeaponLaserAction::WeaponLaserAction() : WeaponAction(BulletInfo::TypeLaser, "game/animpacker/laser_light") {}
 
 void WeaponLaserAction::shotAction(Entity* shooter, Vec2 v) {
-    auto* role = dynamic_cast<FightRole*>(shooter);
+    auto* role = dynamic_cast<WeaponShooter*>(shooter);
     if (!role || campOf(shooter) != kRole) return;
-    const Vec2 local = role->getShotPos() - role->getPosition();
-    if (auto* beam = role->getChildByName<BulletLaser>("bulletLaser")) {
+    // the beam hangs on the cat and follows its aim
+    const Vec2 local = role->getShotPos() - shooter->getPosition();
+    if (auto* beam = shooter->getChildByName<BulletLaser>("bulletLaser")) {
         // one beam: a held trigger only re-aims it
         beam->setPosition(local);
         beam->setDirection(role->getWeaponDir());
@@ -210,8 +213,8 @@ void WeaponLaserAction::shotAction(Entity* shooter, Vec2 v) {
     if (!beam) return;
     beam->setName("bulletLaser");
     beam->setPosition(local);
-    role->addChild(beam, 1);
-    BulletBattle::addPlayerBullet(beam);
+    shooter->addChild(beam, 1);
+    if (BattleWorld* battle = BattleWorld::current()) battle->addPlayerBullet(beam);
     beam->start();
     beam->setDirection(role->getWeaponDir());
 }
@@ -227,7 +230,7 @@ void WeaponBombAction::shotAction(Entity* shooter, Vec2 v) {
     Vec2 pos = shotPosition(shooter);
     switch (info.camp) {
     case kRole: {
-        auto* role = dynamic_cast<FightRole*>(shooter);
+        auto* role = dynamic_cast<WeaponShooter*>(shooter);
         info.speed = (role ? role->getWeaponDir() : Vec2(0, 1)) * kRoleBombSpeed;
         break;
     }
@@ -257,7 +260,7 @@ void WeaponIceAction::shotAction(Entity* shooter, Vec2 v) {
     BulletInfo info = makeInfo(shooter);
     BulletSlownType slown;
     if (info.camp == kRole) {
-        auto* role = dynamic_cast<FightRole*>(shooter);
+        auto* role = dynamic_cast<WeaponShooter*>(shooter);
         info.speed = (role ? role->getWeaponDir() : Vec2(0, 1)) * kRoleIceSpeed;
         slown = BulletSlownType::RoleIce;
     } else if (info.camp == kPet) {
@@ -280,13 +283,14 @@ void WeaponIceAction::shotAction(Entity* shooter, Vec2 v) {
 WeaponTorpedoAction::WeaponTorpedoAction() : WeaponAction(BulletInfo::TypeTorpedo, "zdy_Animation") {}
 
 void WeaponTorpedoAction::shotAction(Entity* shooter, Vec2 v) {
-    auto* role = dynamic_cast<FightRole*>(shooter);
+    auto* role = dynamic_cast<WeaponShooter*>(shooter);
     if (!role || campOf(shooter) != kRole) return;
     BulletInfo info = makeInfo(shooter);
     info.speed = role->getWeaponDir() * kRoleTorpedoSpeed;
     auto* torpedo = dynamic_cast<BulletTorpedo*>(takeBullet(info));
     if (!torpedo) return;
-    Node* layer = BulletBattle::logicLayer();
+    BattleWorld* battle = BattleWorld::current();
+    Node* layer = battle ? battle->getLogicLayer() : nullptr;
     torpedo->setTargetPos(layer ? layer->convertToNodeSpace(v) : v);
     place(torpedo, shooter, shotPosition(shooter));
 }
@@ -301,7 +305,7 @@ void WeaponElectromagneticAction::shotAction(Entity* shooter, Vec2 v) {
     BulletInfo info = makeInfo(shooter);
     BulletSlownType slown;
     if (info.camp == kRole) {
-        auto* role = dynamic_cast<FightRole*>(shooter);
+        auto* role = dynamic_cast<WeaponShooter*>(shooter);
         info.speed = (role ? role->getWeaponDir() : Vec2(0, 1)) * kRoleElectromagneticSpeed;
         slown = BulletSlownType::RoleElectromagnetic;
     } else if (info.camp == kPet) {

@@ -18,6 +18,20 @@
 class Entity;
 class BulletBase;
 
+// What a weapon asks of a shooter that aims (the role): where the shot
+// leaves, where it points and which weapon fires. Monsters and pets are no
+// such shooters: they shoot from their place along the direction given.
+class WeaponShooter {
+public:
+    virtual ~WeaponShooter() = default;
+    // The muzzle, in world coordinates.
+    virtual engine::Vec2 getShotPos() const { return engine::Vec2(); }
+    // A unit vector.
+    virtual engine::Vec2 getWeaponDir() const { return engine::Vec2(0, 1); }
+    virtual int getCurrentWeaponSid() const { return 0; }
+    virtual int getCurrentWeaponType() const { return 0; }
+};
+
 class WeaponAction {
 public:
     WeaponAction(BulletInfo::BulletType type, std::string file);

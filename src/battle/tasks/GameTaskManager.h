@@ -35,7 +35,7 @@ public:
     // condition (limit = first argument, 0 when none) with the running battle.
     void AddGameTask(const GameTaskInfo& info, const std::vector<ItemChance>& awards);
     // An event for the tasks of that id.
-    void punish(GameTaskID id, int* values, int count);
+    void punish(GameTaskID id, const int* values, int count);
     // The progress of the first task of that id; 0 if none.
     int getCurrent(GameTaskID id) const;
     bool containsTask(GameTaskID id) const;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/GameGlobal.h"
-#include "battle/GamingScene.h"
+#include "battle/TestWorld.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/effects/EffectManager.h"
 #include "battle/effects/Toast.h"
@@ -49,10 +49,10 @@ protected:
         BulletPool::getInstance()->clearReleaseList();
         registerBulletClasses();
         engine::Scene* scene = runEmptyScene();
-        battle = GamingScene::create();
+        battle = battletest::TestWorld::create();
         ASSERT_NE(battle, nullptr);
         scene->addChild(battle);
-        GameGlobal::getInstance()->setGamingScene(battle);
+        battle->install();
         GameGlobal::getInstance()->setEnemySpeedFactor(1.f);
         effects.clear();
         EffectManager::getInstance()->setPlayListener(
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         EffectManager::getInstance()->setPlayListener(nullptr);
-        GameGlobal::getInstance()->setGamingScene(nullptr);
+        GameGlobal::getInstance()->setBattleWorld(nullptr);
         BulletPool::getInstance()->removeAllObjects();
         BulletPool::getInstance()->clearReleaseList();
         EngineTest::TearDown();
@@ -99,7 +99,7 @@ protected:
         return false;
     }
 
-    GamingScene* battle = nullptr;
+    battletest::TestWorld* battle = nullptr;
     std::vector<EffectType> effects;
 };
 

@@ -145,6 +145,7 @@ TEST_F(BulletTest, BombOutsideABattleDiesWithoutAreaEffect) {
     auto* bomb = fire<BulletBomb>(BulletInfo::TypeBomb, 1, Vec2(360, 900));
     const size_t before = battle->getPlayerBulletList().size();
     GameGlobal::getInstance()->setGamingScene(nullptr);
+        GameGlobal::getInstance()->setBattleWorld(nullptr);
     bomb->attacking(Target::create(ObjType::Monster, Vec2(360, 900)));
     EXPECT_TRUE(bomb->isDestroyed());
     EXPECT_EQ(battle->getPlayerBulletList().size(), before);

@@ -316,6 +316,7 @@ TEST_F(EffectTest, SkillIconWithoutAnItemManagerOrBattleGrantsNothing) {
     fight->addChild(items, 8, "ItemManager");
     effects()->playAddSkillEffect(SkillInfo::SkillBomb, Vec2(300, 300), Vec2(0, 0));
     GameGlobal::getInstance()->setGamingScene(nullptr);
+        GameGlobal::getInstance()->setBattleWorld(nullptr);
     runFor(1.1f);
     EXPECT_TRUE(items->charges.empty());
 }

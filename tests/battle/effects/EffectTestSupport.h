@@ -69,6 +69,7 @@ protected:
         battle = nullptr;
         stepFrames(1);
         GameGlobal::getInstance()->setGamingScene(nullptr);
+        GameGlobal::getInstance()->setBattleWorld(nullptr);
         clearPools();
         Toast::comboCount = 0;
         EngineTest::TearDown();

@@ -165,6 +165,7 @@ protected:
         battle->removeFromParent();
         stepFrames(1);
         GameGlobal::getInstance()->setGamingScene(nullptr);
+        GameGlobal::getInstance()->setBattleWorld(nullptr);
         EngineTest::TearDown();
     }
     Piece* add(const std::string& name, bool beam, void (GamingScene::*addTo)(Entity*), Node* layer) {

@@ -1,5 +1,4 @@
-// Test doubles for entity tests: a battle that keeps a removal list, a
-// concrete entity that records its hits, and pooled bullet and monster
+// Test doubles for entity tests: a concrete entity that records its hits, and pooled bullet and monster
 // classes counted as they are made.
 #pragma once
 
@@ -7,23 +6,16 @@
 #include <vector>
 
 #include "app/GameGlobal.h"
-#include "battle/GamingScene.h"
 #include "battle/bullets/BulletBase.h"
-#include "battle/entity/BattleLists.h"
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/BulletPool.h"
 #include "battle/entity/Entity.h"
 #include "battle/entity/MonsterPool.h"
 #include "battle/monsters/MonsterBase.h"
+#include "battle/TestWorld.h"
 #include "support/TestSupport.h"
 
 namespace battletest {
-
-class FakeBattle : public GamingScene {
-public:
-    void addToRemovalList(Entity* entity) override { removal.emplace_back(entity); }
-    std::vector<engine::RefPtr<Entity>> removal;
-};
 
 class Dummy : public Entity {
 public:
@@ -75,7 +67,7 @@ protected:
             MonsterPool::getInstance()->registerClass(name, &FakeMonster::create);
     }
     void TearDown() override {
-        GameGlobal::getInstance()->setGamingScene(nullptr);
+        GameGlobal::getInstance()->setBattleWorld(nullptr);
         clearPools();
         EngineTest::TearDown();
     }

@@ -210,9 +210,9 @@ TEST_F(EntityTest, EndOfLifeWithAndWithoutABattle) {
     };
     const Case cases[] = {{"battle", true, true}, {"no battle", false, false}};
     for (const Case& c : cases) {
-        FakeBattle* battle = engine::createAutoreleased<FakeBattle>();
+        TestWorld* battle = TestWorld::create();
         scene->addChild(battle);
-        GameGlobal::getInstance()->setGamingScene(c.battleWithLists ? battle : nullptr);
+        GameGlobal::getInstance()->setBattleWorld(c.battleWithLists ? battle : nullptr);
         Dummy* e = Dummy::create();
         battle->addChild(e);
         e->setisActiveCol(true);
@@ -231,9 +231,9 @@ TEST_F(EntityTest, EndOfLifeWithAndWithoutABattle) {
     }
 
     // destoryNow never uses the removal list
-    FakeBattle* battle = engine::createAutoreleased<FakeBattle>();
+    TestWorld* battle = TestWorld::create();
     scene->addChild(battle);
-    GameGlobal::getInstance()->setGamingScene(battle);
+    GameGlobal::getInstance()->setBattleWorld(battle);
     Dummy* e = Dummy::create();
     battle->addChild(e);
     e->destoryNow();

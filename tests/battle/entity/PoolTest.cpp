@@ -168,9 +168,9 @@ TEST_F(PoolTest, ReleaseListIsFreedInBulkOnlyWhenLargeAndExamined) {
 
 TEST_F(PoolTest, ObjectsChangeOwnersWithoutLeakingOrDying) {
     engine::Scene* scene = runEmptyScene();
-    auto* battle = engine::createAutoreleased<FakeBattle>();
+    auto* battle = TestWorld::create();
     scene->addChild(battle);
-    GameGlobal::getInstance()->setGamingScene(battle);
+    GameGlobal::getInstance()->setBattleWorld(battle);
     stepFrames(1);
 
     BulletBase* b = BulletPool::getInstance()->acquireObject(bullet(BulletInfo::TypeNormal, 1));

@@ -76,6 +76,7 @@ protected:
         battle = nullptr;
         stepFrames(1);
         GameGlobal::getInstance()->setGamingScene(nullptr);
+        GameGlobal::getInstance()->setBattleWorld(nullptr);
         GameGlobal::getInstance()->setEnemySpeedFactor(1.f);
         clearPools();
         EngineTest::TearDown();

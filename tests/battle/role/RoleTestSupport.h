@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/GameGlobal.h"
-#include "battle/GamingScene.h"
+#include "battle/TestWorld.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/entity/BulletPool.h"
 #include "battle/role/FightRole.h"
@@ -46,13 +46,13 @@ protected:
         for (int sid : {1, 2})
             if (WeaponData* w = GameConfig::getInstance()->getWeaponDataBySid(sid)) w->upLv(1);
         scene = runEmptyScene();
-        battle = GamingScene::create();
+        battle = battletest::TestWorld::create();
         ASSERT_NE(battle, nullptr);
         scene->addChild(battle);
-        GameGlobal::getInstance()->setGamingScene(battle);
+        battle->install();
     }
     void TearDown() override {
-        GameGlobal::getInstance()->setGamingScene(nullptr);
+        GameGlobal::getInstance()->setBattleWorld(nullptr);
         BulletPool::getInstance()->removeAllObjects();
         BulletPool::getInstance()->clearReleaseList();
         EngineTest::TearDown();
@@ -72,7 +72,7 @@ protected:
     size_t playerBullets() const { return battle->getPlayerBulletList().size(); }
 
     engine::Scene* scene = nullptr;
-    GamingScene* battle = nullptr;
+    battletest::TestWorld* battle = nullptr;
 };
 
 }  // namespace roletest

@@ -2,6 +2,7 @@
 // and the touch layer that aims the role.
 #include <gtest/gtest.h>
 
+#include "engine/ui/LayoutLoader.h"
 #include "RoleTestSupport.h"
 #include "battle/role/CircleWeaponSelector.h"
 #include "battle/role/RoleControlLayer.h"
@@ -137,7 +138,11 @@ TEST_F(BattleRingFixture, BattleRingArmsTheWornWeaponsAndCountsReloads) {
     const std::vector<int> saved = worn;
     worn = {1, 2, 4040};  // an unknown sid is logged and left out
     FightRole* role = makeRole();
-    CircleWeaponSelector* ring = CircleWeaponSelector::attachToBattle(battle, role);
+    // the ring goes into the weapon panel of the battle's own layout
+    engine::Node* ui = engine::ui::LayoutLoader::createNode("csb/GameFightLayer.csb");
+    ASSERT_NE(ui, nullptr);
+    battle->addChild(ui, 7);
+    CircleWeaponSelector* ring = CircleWeaponSelector::attachToBattle(ui, role);
     worn = saved;
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(CircleWeaponSelector::findIn(battle), ring);

@@ -67,6 +67,7 @@ protected:
         battle = nullptr;
         stepFrames(1);
         GameGlobal::getInstance()->setGamingScene(nullptr);
+        GameGlobal::getInstance()->setBattleWorld(nullptr);
         clearPools();
         EngineTest::TearDown();
     }

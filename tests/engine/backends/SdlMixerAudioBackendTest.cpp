@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -156,6 +160,49 @@ TEST(SdlMixerAudioFallback, NoAudioDeviceMeansSilenceNotFailure) {
     }
     if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else ::unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(AudioEngine::getInstance()->getBackend(), AudioEngine::getInstance()->getSilentBackend());
+}
+
+// A sound card that is not there: the sound library's own complaints stay off
+// the terminal, and the log has one line that says sound is off.
+TEST(SdlMixerAudioFallback, AMissingSoundCardGivesOneLogLineAndNoLibraryChatter) {
+    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
+    const std::string savedDriver = oldDriver ? oldDriver : "";
+    const char* oldDevice = std::getenv("AUDIODEV");
+    const std::string savedDevice = oldDevice ? oldDevice : "";
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "hw:97,0", 1);  // a card number no machine has
+    const std::string dir = testsupport::makeTempDir("vornpaw-alsa");
+    const std::string errPath = dir + "stderr.txt";
+    std::fflush(stderr);
+    const int savedErr = ::dup(2);
+    const int errFile = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(errFile, 0);
+    ::dup2(errFile, 2);
+    ::close(errFile);
+    std::unique_ptr<SdlMixerAudioBackend> mixer;
+    std::string logged;
+    {
+        LogCapture capture;
+        testsupport::SystemAllocations systemLibraries;
+        mixer = SdlMixerAudioBackend::open();
+        logged = capture.text();
+    }
+    std::fflush(stderr);
+    ::dup2(savedErr, 2);
+    ::close(savedErr);
+    if (oldDriver) ::setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1); else ::unsetenv("SDL_AUDIODRIVER");
+    if (oldDevice) ::setenv("AUDIODEV", savedDevice.c_str(), 1); else ::unsetenv("AUDIODEV");
+    std::ifstream in(errPath);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    testsupport::removeTree(dir);
+    if (mixer) {
+        testsupport::SystemAllocations systemLibraries;
+        mixer.reset();
+        GTEST_SKIP() << "this machine opened a sound card named hw:97";
+    }
+    EXPECT_EQ(std::string::npos, printed.find("ALSA lib")) << printed;
+    EXPECT_NE(std::string::npos, logged.find("sound is off")) << logged;
+    EXPECT_EQ(logged.find('\n'), logged.rfind('\n')) << "one line: " << logged;
 }
 
 }  // namespace

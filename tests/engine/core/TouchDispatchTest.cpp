@@ -2,6 +2,9 @@
 // changes to listeners and nodes while a touch is being delivered.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -200,6 +203,105 @@ TEST_F(TouchDispatchTest, AllAtOnceListenersGetWhatIsNotSwallowed) {
     EXPECT_EQ(seen, 0);
     tap(Vec2(400, 400));
     EXPECT_EQ(seen, 1);
+}
+
+// The delivery order is worked out once and kept until the tree changes:
+// each change below must be seen by the very next touch.
+struct TreeChange {
+    const char* what;
+    std::function<void(Node* scene, Node* a, Node* b)> change;
+    const char* top;  // who takes the touch afterwards
+};
+
+void PrintTo(const TreeChange& c, std::ostream* os) { *os << c.what; }
+
+class TouchOrderFollowsTreeTest : public TouchDispatchTest, public ::testing::WithParamInterface<TreeChange> {};
+
+TEST_P(TouchOrderFollowsTreeTest, TheNextTouchSeesTheChange) {
+    Node* groupA = Node::create();
+    Node* groupB = Node::create();
+    m_scene->addChild(groupA);
+    m_scene->addChild(groupB);
+    Node* a = button("a", groupA, 0, 0);
+    Node* b = button("b", groupB, 0, 0);
+    tap(Vec2(10, 10));  // the order is worked out here...
+    ASSERT_EQ(m_log, (Log{"b began", "b ended"}));
+    m_log.clear();
+    GetParam().change(m_scene, a, b);
+    tap(Vec2(10, 10));  // ...and must not be reused stale here
+    const std::string top = GetParam().top;
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_EQ(m_log.front(), top + " began") << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TouchOrderFollowsTreeTest,
+    ::testing::Values(
+        TreeChange{"a's group raised", [](Node*, Node* a, Node*) { a->getParent()->setLocalZOrder(3); }, "a"},
+        TreeChange{"b's group lowered below its parent",
+                   [](Node* scene, Node*, Node* b) { scene->reorderChild(b->getParent(), -1); }, "a"},
+        TreeChange{"b removed", [](Node*, Node*, Node* b) { b->removeFromParent(); }, "a"},
+        TreeChange{"b moved under a",
+                   [](Node*, Node* a, Node* b) {
+                       RefPtr<Node> keep(b);
+                       b->removeFromParentAndCleanup(false);
+                       a->getParent()->addChild(b, -1);
+                   },
+                   "a"},
+        TreeChange{"a moved to the top group",
+                   [](Node*, Node* a, Node* b) {
+                       RefPtr<Node> keep(a);
+                       a->removeFromParentAndCleanup(false);
+                       b->getParent()->addChild(a);
+                   },
+                   "a"},
+        TreeChange{"nothing", [](Node*, Node*, Node*) {}, "b"}),
+    [](const ::testing::TestParamInfo<TreeChange>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+TEST_F(TouchDispatchTest, ANewSceneIsOrderedAfresh) {
+    button("old", m_scene, 0, 0);
+    tap(Vec2(10, 10));
+    m_log.clear();
+    Scene* next = Scene::create();
+    director()->replaceScene(next);
+    stepFrames(1);
+    button("new", next, 0, 0);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(m_log, (Log{"new began", "new ended"}));
+}
+
+// A node that shows its children only left of x = 50 in world space.
+class LeftHalfClip : public Node {
+public:
+    static LeftHalfClip* create() { return createAutoreleased<LeftHalfClip>(); }
+    bool clipContainsPoint(const Vec2& p) const override { return p.x < 50; }
+};
+
+TEST_F(TouchDispatchTest, ATouchClippedAwayPassesToWhatIsBelow) {
+    button("below", m_scene, 0, 0, 0);
+    LeftHalfClip* clip = LeftHalfClip::create();
+    m_scene->addChild(clip, 1);
+    Node* inner = button("inner", clip, 0, 0);
+    tap(Vec2(20, 20));
+    EXPECT_EQ(m_log, (Log{"inner began", "inner ended"}));
+    m_log.clear();
+    tap(Vec2(80, 20));  // on inner's rectangle, but clipped away: never asked
+    EXPECT_EQ(m_log, (Log{"below began", "below ended"}));
+    m_log.clear();
+    // the clip applies to the children, not to the clipping node itself
+    auto* own = EventListenerTouchOneByOne::create();
+    own->onTouchBegan = [&](Touch*) {
+        m_log.push_back("clip began");
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(own, clip);
+    inner->setVisible(false);
+    tap(Vec2(80, 20));
+    EXPECT_EQ(m_log, (Log{"clip began", "below began", "below ended"}));
 }
 
 }  // namespace

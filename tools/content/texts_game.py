@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the game's text tables:
+
+- assets/xml/gameText.xml: the numbered short texts, English and Chinese side
+  by side (rows "sample" with "id", "en", "zh"); the game picks one by the
+  device language.
+- assets/en_US/xml/uiTextContent.xml: the English captions of layout text
+  widgets (rows "ui" with "id", "name" (the screen), "type", "path" (from the
+  screen's layout root, "/"-separated, "-1" climbs to the parent) and
+  "value"). Layouts carry their Chinese captions; this table replaces them on
+  an English device.
+
+Python 3 standard library only. Run from anywhere:
+
+    python3 tools/content/texts_game.py
+
+A screen that needs a new text adds its row to TEXTS (or UI_TEXTS) here and
+reruns the script; the outputs are committed.
+"""
+
+import os
+from xml.sax.saxutils import quoteattr
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+# id: (English, Chinese). "%d" and "%2d" are filled in by the screens.
+TEXTS = {
+    1: ("Buy", "购买"),
+    2: ("Not enough fish!", "小鱼干不足！"),
+    3: ("Owned: ", "已拥有："),
+    4: ("Owned", "已拥有"),
+    5: ("Not owned", "未拥有"),
+    6: ("Unlocks at level %d", "%d级解锁"),
+    7: ("Power", "攻击"),
+    8: ("Speed", "速度"),
+    11: ("Wear", "穿上"),
+    12: ("Worn", "已穿上"),
+    17: ("Collect %d more fragments to unlock", "还需%d个碎片解锁"),
+    18: ("Locked", "未解锁"),
+    19: ("Unlocked", "已解锁"),
+    23: ("Bonus", "加成"),
+    24: ("Bonus value", "加成数值"),
+    25: ("%d gold", "%d金币"),
+    26: ("%d fish", "%d小鱼干"),
+    27: ("Attack", "攻击力"),
+    28: ("Fire rate", "攻速"),
+    29: ("Bullets", "子弹数"),
+    100: ("Pets", "宠物"),
+    300: ("You got %d fragments of %2d!", "获得%d个%2d碎片！"),
+    1000: ("Not enough gold!", "金币不足！"),
+    1001: ("Not enough fish!", "小鱼干不足！"),
+    1002: ("Reach level %d first!", "需要达到%d级！"),
+    1004: ("No mints left. Wait for a new one!", "薄荷不足，请稍后再来！"),
+    1005: ("Wear a weapon first!", "请先装备武器！"),
+    1006: ("Level up! You reached level %d", "升级了！达到%d级"),
+    1007: ("Today", "今天"),
+    1008: ("This level costs 10 fish. Go in?", "进入本关需要10个小鱼干，确定进入吗？"),
+    1009: ("Collect every fragment to unlock this cat!", "集齐碎片即可解锁这只猫！"),
+    1010: ("Day %d", "第%d天"),
+    1101: ("Ginger", "橘猫"),
+    1102: ("Misty", "灰猫"),
+    1103: ("Snowy", "白猫"),
+    1111: ("The turret cat: steady paws, sharp eyes.", "炮台猫：爪子稳，眼睛尖。"),
+    1112: ("A grey cat that shoots faster in the fog.", "灰猫：雾里射得更快。"),
+    1113: ("A snow-white cat that never misses a bonus.", "白猫：从不错过奖励。"),
+    1121: ("Collect 10 fragments to unlock", "收集10个碎片解锁"),
+    1122: ("Collect 10 fragments to unlock", "收集10个碎片解锁"),
+    1123: ("Collect 20 fragments to unlock", "收集20个碎片解锁"),
+    3000: ("Settings", "设置"),
+    3001: ("Next free video in", "下次免费视频"),
+    3002: ("Watch it for 50 fish!", "观看可得50个小鱼干！"),
+    5001: ("Starter bag", "新手礼包"),
+    5002: ("Fish bag", "小鱼干礼包"),
+    5003: ("Gold bag", "金币礼包"),
+    5004: ("Skill bag", "技能礼包"),
+    5005: ("Weapon bag", "武器礼包"),
+    5006: ("Super bag", "超值礼包"),
+    # the title's notice after the save store repaired a damaged save
+    7001: ("Your save was damaged and has been repaired.", "存档曾经损坏，现已修复。"),
+    7002: ("Your save could not be read, so a new one was started.", "存档无法读取，已为你重新开始。"),
+}
+
+# (screen, widget type, path, English caption)
+UI_TEXTS = [
+    ("SetingLayer", "TextBMFont", "music_text", "Music"),
+    ("SetingLayer", "TextBMFont", "sound_text", "Sound"),
+    ("SetingLayer", "TextBMFont", "rate_text", "Rate us"),
+    ("RoleUpLvDialog", "TextBMFont", "lv_caption", "Level"),
+]
+
+
+def write(path, text):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<texts>"]
+    for tid in sorted(TEXTS):
+        en, zh = TEXTS[tid]
+        lines.append('  <sample id="%d" en=%s zh=%s/>' % (tid, quoteattr(en), quoteattr(zh)))
+    lines.append("</texts>")
+    write("assets/xml/gameText.xml", "\n".join(lines) + "\n")
+
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<uiTexts>"]
+    for i, (name, kind, path, value) in enumerate(UI_TEXTS, start=1):
+        lines.append('  <ui id="%d" name=%s type=%s path=%s value=%s/>' % (i, quoteattr(name), quoteattr(kind),
+                                                                           quoteattr(path), quoteattr(value)))
+    lines.append("</uiTexts>")
+    write("assets/en_US/xml/uiTextContent.xml", "\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
