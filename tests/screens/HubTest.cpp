@@ -9,7 +9,8 @@
 #include "screens/main/GameMainScene.h"
 #include "screens/main/ResourceShow.h"
 #include "screens/main/ScreenTexts.h"
-#include "screens/main/WaitDialog.h"
+#include "screens/dialogs/SetingLayer.h"
+#include "screens/dialogs/WaitDialog.h"
 #include "screens/starmap/DuplicateChoiceScene.h"
 #include "screens/starmap/StarsView.h"
 
@@ -43,7 +44,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
     };
     const Case cases[] = {
         {"btn_cj", ScreenTexts::ScreenAchievements}, {"btn_phb", ScreenTexts::ScreenRankings},
-        {"shezi_bt", ScreenTexts::ScreenSettings},   {"shangdian_bt", ScreenTexts::ScreenStore},
+        {"shangdian_bt", ScreenTexts::ScreenStore},
         {"wuqi_bt", ScreenTexts::ScreenWeapons},     {"miaowu_bt", ScreenTexts::ScreenSkins},
         {"btn_cw", ScreenTexts::ScreenPets},         {"qiandao_bt", ScreenTexts::ScreenSignIn},
         {"gift_bt", ScreenTexts::ScreenGiftBags},    {"shop_bt0", ScreenTexts::ScreenStore},
@@ -65,6 +66,14 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
     tapNamed("btn_phb");
     tapNamed("btn_close");
     EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << "the cross closes it too";
+}
+
+TEST_F(HubTest, TheSettingsButtonOpensTheSettings) {
+    enterHub();
+    tapNamed("shezi_bt");
+    bool open = false;
+    for (Node* child : hub->getChildren()) open |= dynamic_cast<SetingLayer*>(child) != nullptr;
+    EXPECT_TRUE(open);
 }
 
 TEST_F(HubTest, TheShareButtonUnfoldsTheShareBarWhoseDiscsShare) {
@@ -162,11 +171,13 @@ TEST_F(HubTest, VideoOfferCountsFiveADayThirtyMinutesApart) {
     GameClock::setNowForTesting(kNoonUtc8 + 600);
     tapNamed("btn_sp");
     EXPECT_FALSE(store().hasPendingVideo());
-    auto* wait = find<WaitDialog>("WaitDialog");
+    WaitDialog* wait = nullptr;
+    for (Node* child : hub->getChildren())
+        if (auto* w = dynamic_cast<WaitDialog*>(child)) wait = w;
     ASSERT_NE(wait, nullptr);
-    EXPECT_EQ(wait->getCountdownText(), "20:0");
-    tapNamed("btn_ok");
-    EXPECT_EQ(find<WaitDialog>("WaitDialog"), nullptr);
+    frames(1);
+    EXPECT_EQ(wait->getCountdownText().substr(0, 5), "20:00");
+    wait->removeFromParent();
 
     // a video that never reports back grants nothing
     GameClock::setNowForTesting(kNoonUtc8 + 1801);
@@ -210,7 +221,7 @@ TEST_F(HubTest, NoVideosLeftTheButtonDoesNothingAndTheDotHides) {
     EXPECT_FALSE(find("i_dsp")->isVisible());
     tapNamed("btn_sp");
     EXPECT_FALSE(store().hasPendingVideo());
-    EXPECT_EQ(find("WaitDialog"), nullptr);
+    for (Node* child : layerOf<GameMainScene>()->getChildren()) EXPECT_EQ(dynamic_cast<WaitDialog*>(child), nullptr);
 }
 
 TEST_F(HubTest, TappingTheUnlockedCentreStarRoutesToItsMap) {

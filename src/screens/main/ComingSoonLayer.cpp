@@ -6,7 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
-#include "screens/main/ModalBackdrop.h"
+#include "battle/bonus/BarrierLayer.h"
+#include "screens/dialogs/DialogAction.h"
 #include "screens/main/ScreenTexts.h"
 
 using namespace engine;
@@ -21,7 +22,7 @@ bool ComingSoonLayer::init(int screenTextId) {
     if (!Layer::init()) return false;
     m_screenTextId = screenTextId;
     setName("ComingSoonLayer");
-    if (ModalBackdrop* backdrop = ModalBackdrop::create()) addChild(backdrop, -1);
+    if (BarrierLayer* barrier = BarrierLayer::create()) addChild(barrier, -1);
     Node* root = ui::LayoutLoader::createNode("cbcsb/ComingSoonLayer.csb");
     if (!root) {
         log("ComingSoonLayer: no layout; the layer only dims the screen");
@@ -41,17 +42,12 @@ bool ComingSoonLayer::init(int screenTextId) {
         if (std::string(name) == "btn_ok") button->setTitleText(ScreenTexts::get(ScreenTexts::Ok));
         ButtonListenerAction(button, [this] { close(); }, kClickSound);
     }
-    if (Node* panel = root->getChildByName("soon_panel")) {
-        panel->setScale(0.9f);
-        panel->runAction(EaseBackOut::create(ScaleTo::create(0.15f, 1.f)));
-    }
+    if (Node* panel = root->getChildByName("soon_panel")) DialogAction::openDialog(panel);
     return true;
 }
 
 void ComingSoonLayer::close() {
     if (m_closing) return;
     m_closing = true;
-    retain();
-    removeFromParent();
-    release();
+    DialogAction::closeDialog(this);
 }

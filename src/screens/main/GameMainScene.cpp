@@ -19,13 +19,14 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "screens/dialogs/SetingLayer.h"
+#include "screens/dialogs/WaitDialog.h"
 #include "screens/main/ButtonArmature.h"
 #include "screens/main/ComingSoonLayer.h"
 #include "screens/main/FishFromVideo.h"
 #include "screens/main/GameMainColor.h"
 #include "screens/main/ResourceShow.h"
 #include "screens/main/ScreenTexts.h"
-#include "screens/main/WaitDialog.h"
 #include "screens/starmap/StarsView.h"
 #include "services/GameMusicTools.h"
 #include "services/StoreData.h"
@@ -140,7 +141,7 @@ void GameMainScene::wireButtons() {
         {"btn_phb", ScreenTexts::LabelRanking, "huizhang_Animation", ScreenTexts::ScreenRankings},
         {"btn_sp", ScreenTexts::LabelVideo, "yubi_Animation", 0},
         {"b_fx", ScreenTexts::LabelShare, "xx_Animation", 0},
-        {"shezi_bt", 0, nullptr, ScreenTexts::ScreenSettings},
+        {"shezi_bt", 0, nullptr, 0},
         {"shangdian_bt", 0, nullptr, ScreenTexts::ScreenStore},
         {"wuqi_bt", 0, nullptr, ScreenTexts::ScreenWeapons},
         {"miaowu_bt", 0, nullptr, ScreenTexts::ScreenSkins},
@@ -164,6 +165,10 @@ void GameMainScene::wireButtons() {
             }
             if (name == "b_fx") {
                 if (m_shareBar) m_shareBar->setVisible(!m_shareBar->isVisible());
+                return;
+            }
+            if (name == "shezi_bt") {
+                if (SetingLayer* settings = SetingLayer::create()) addChild(settings, 5);
                 return;
             }
             if (name == "wuqi_bt" || name == "btn_cw") {

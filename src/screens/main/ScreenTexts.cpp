@@ -33,8 +33,6 @@ const std::map<int, std::pair<const char*, const char*>>& table() {
         {ScreenRankings, {"排行榜", "Rankings"}},
         {ScreenSettings, {"设置", "Settings"}},
         {ScreenGiftBags, {"礼包", "Gift bags"}},
-        {VideoTitle, {"免费鱼干", "Free fish"}},
-        {VideoWait, {"下一个视频", "Next video in"}},
         {ClearReward, {"通关奖励", "Clear reward"}},
         {NoExtraTasks, {"本关没有额外任务", "No extra tasks on this level"}},
         {FishGateConfirm, {"进入礼包关卡需要10个鱼干，确定吗？", "This gift level costs 10 fish. Go in?"}},

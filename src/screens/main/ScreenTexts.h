@@ -30,8 +30,6 @@ enum Id : int {
     ScreenRankings = 5116,
     ScreenSettings = 5117,
     ScreenGiftBags = 5118,
-    VideoTitle = 5120,
-    VideoWait = 5121,
     ClearReward = 5131,
     NoExtraTasks = 5132,
     FishGateConfirm = 5140,
