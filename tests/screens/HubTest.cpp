@@ -159,7 +159,7 @@ TEST_F(HubTest, VideoOfferCountsFiveADayThirtyMinutesApart) {
 
     tapNamed("btn_sp");
     ASSERT_TRUE(store().hasPendingVideo()) << "the platform is asked for a video";
-    store().finishVideo();
+    finishVideo();
     EXPECT_EQ(config()->getCurrentFish(), 50);
     EXPECT_EQ(text("fish_text"), "50");
     EXPECT_EQ(FishFromVideo::getInstance()->getRemainCount(), 4);

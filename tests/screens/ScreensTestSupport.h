@@ -27,6 +27,7 @@
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
+#include "services/StoreData_Desktop.h"
 #include "support/TestSupport.h"
 
 namespace screenstest {
@@ -34,25 +35,17 @@ namespace screenstest {
 // 2025-12-23 12:00 UTC+8
 constexpr int64_t kNoonUtc8 = 1766419200 + 12 * 3600;
 
-// The desktop platform, plus a finger on the rewarded video's completion.
+// The desktop platform whose video plays until the test says it was watched.
 class RecordingStore : public StoreData_Desktop {
 public:
     void showRewardMovieAd(std::function<void()> onReward) override {
-        StoreData_Desktop::showRewardMovieAd(onReward);
-        m_pending = std::move(onReward);
+        StoreData::showRewardMovieAd(std::move(onReward));
+        ++m_videosAsked;
     }
     void openShareSdk(int platform) override { m_shares.push_back(platform); }
-    // The platform reports the video watched.
-    void finishVideo() {
-        auto done = std::move(m_pending);
-        m_pending = nullptr;
-        if (done) done();
-    }
-    bool hasPendingVideo() const { return static_cast<bool>(m_pending); }
+    bool hasPendingVideo() { return hasRewardCallback(); }
+    int m_videosAsked = 0;
     std::vector<int> m_shares;
-
-private:
-    std::function<void()> m_pending;
 };
 
 class ScreensTest : public testsupport::EngineTest {
@@ -152,6 +145,12 @@ protected:
         const char* dir = std::getenv("VORNPAW_SCREENSHOT_DIR");
         if (!dir || !*dir) return;
         EXPECT_TRUE(m_backend->saveScreenshot(std::string(dir) + "/" + name));
+    }
+
+    // The platform reports the video watched; the reward runs on the next frame.
+    void finishVideo() {
+        m_store->onRewardMovieAdCB();
+        frames(1);
     }
 
     engine::HeadlessBackend& backend() { return *m_backend; }

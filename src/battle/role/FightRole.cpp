@@ -5,6 +5,7 @@
 
 #include "app/Effect.h"
 #include "app/GameGlobal.h"
+#include "battle/BattleWorld.h"
 #include "app/ShakeAction.h"
 #include "app/VornShaderAmature.h"
 #include "battle/bonus/AOEEntity.h"
@@ -456,8 +457,8 @@ void FightRole::shot() {
             beam->setDirection(m_weaponDir);
         } else {
             log("shoting..............");
-            int sid = m_currentWeaponSid;
-            GameTaskManager::getInstance()->punish(TaskSpecifyWeapon, &sid, 1);
+            const int sid = m_currentWeaponSid;
+            if (BattleWorld* battle = BattleWorld::current()) battle->reportTask(TaskSpecifyWeapon, &sid, 1);
             m_weaponAction->shotAction(this, getWorldPosition() + m_aimVector);
         }
         if (m_shotTime2 <= 0.f) {
