@@ -16,6 +16,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TableView.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -231,6 +232,31 @@ void applyScrollFields(const Context& ctx, const json& j, ScrollView* v) {
     if (readBool(ctx, j, "inertia", b)) v->setInertiaScrollEnabled(b);
 }
 
+void applyPageFields(const Context& ctx, const json& j, PageView* pages) {
+    std::string dir;
+    if (!readString(ctx, j, "direction", dir)) return;
+    if (dir == "horizontal") pages->setDirection(ScrollView::Direction::HORIZONTAL);
+    else if (dir == "vertical") pages->setDirection(ScrollView::Direction::VERTICAL);
+    else wrongKind(ctx, j, "direction", "\"horizontal\" or \"vertical\"");
+}
+
+void applyTableFields(const Context& ctx, const json& j, TableView* table) {
+    std::string s;
+    if (readString(ctx, j, "direction", s)) {
+        if (s == "vertical") table->setDirection(ScrollView::Direction::VERTICAL);
+        else if (s == "horizontal") table->setDirection(ScrollView::Direction::HORIZONTAL);
+        else wrongKind(ctx, j, "direction", "\"vertical\" or \"horizontal\"");
+    }
+    if (readString(ctx, j, "fillOrder", s)) {
+        if (s == "topDown") table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
+        else if (s == "bottomUp") table->setVerticalFillOrder(TableView::VerticalFillOrder::BOTTOM_UP);
+        else wrongKind(ctx, j, "fillOrder", "\"topDown\" or \"bottomUp\"");
+    }
+    bool b;
+    if (readBool(ctx, j, "bounce", b)) table->setBounceEnabled(b);
+    if (readBool(ctx, j, "inertia", b)) table->setInertiaScrollEnabled(b);
+}
+
 void applyListFields(const Context& ctx, const json& j, ListView* list) {
     float margin;
     if (readNumber(ctx, j, "itemsMargin", margin)) list->setItemsMargin(margin);
@@ -384,7 +410,16 @@ Node* makeTyped(const Context& ctx, const json& j, const std::string& type) {
         applyPanelFields(ctx, j, v);
         if (type != "PageView") applyScrollFields(ctx, j, v);
         if (auto* list = dynamic_cast<ListView*>(v)) applyListFields(ctx, j, list);
+        if (auto* pages = dynamic_cast<PageView*>(v)) applyPageFields(ctx, j, pages);
         return v;
+    }
+    if (type == "TableView") {
+        // the screen gives it its data source and delegate, then reloads
+        auto* table = createAutoreleased<TableView>();
+        if (!table) return nullptr;
+        applyPanelFields(ctx, j, table);
+        applyTableFields(ctx, j, table);
+        return table;
     }
     if (type == "Armature") return detail::createArmatureNode(j, ctx.source);
     if (type == "Particle") return detail::createParticleNode(j, ctx.source);

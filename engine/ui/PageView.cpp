@@ -124,19 +124,42 @@ void PageView::removeAllChildrenWithCleanup(bool cleanup) {
 
 // --- layout and turning ------------------------------------------------------
 
+void PageView::setDirection(Direction direction) {
+    if (direction != Direction::HORIZONTAL && direction != Direction::VERTICAL) {
+        log("PageView: pages turn only horizontally or vertically; direction kept");
+        return;
+    }
+    if (direction == m_direction) return;
+    ScrollView::setDirection(direction);
+    layoutPages();
+}
+
+Vec2 PageView::restPosition(ssize_t index) const {
+    const Size view = getContentSize();
+    if (m_direction == Direction::VERTICAL) {
+        // page 0 at the top of the container
+        const ssize_t below = std::max<ssize_t>(0, ssize_t(m_pages.size()) - 1 - index);
+        return Vec2(0, -view.height * float(below));
+    }
+    return Vec2(-view.width * float(index), 0);
+}
+
 void PageView::layoutPages() {
     if (!m_inner) return;
     const Size view = getContentSize();
-    setInnerContainerSize(Size(view.width * float(std::max<size_t>(1, m_pages.size())), view.height));
+    const bool vertical = m_direction == Direction::VERTICAL;
+    const float count = float(std::max<size_t>(1, m_pages.size()));
+    setInnerContainerSize(vertical ? Size(view.width, view.height * count) : Size(view.width * count, view.height));
     for (size_t i = 0; i < m_pages.size(); ++i) {
         Widget* page = m_pages[i].get();
         if (dynamic_cast<Layout*>(page)) page->setContentSize(view);
         const Size s = page->getContentSize();
         const Vec2 a = page->getAnchorPoint();
-        page->setPosition(view.width * float(i) + a.x * s.width, a.y * s.height);
+        const Vec2 origin = vertical ? Vec2(0, view.height * float(m_pages.size() - 1 - i)) : Vec2(view.width * float(i), 0);
+        page->setPosition(origin.x + a.x * s.width, origin.y + a.y * s.height);
     }
     stopAutoScroll();
-    m_inner->setPosition(Vec2(-view.width * float(m_current), 0));
+    m_inner->setPosition(restPosition(m_current));
 }
 
 void PageView::onSizeChanged() {
@@ -153,7 +176,7 @@ void PageView::setCurrentPageIndex(ssize_t index) {
 void PageView::scrollToPage(ssize_t index, float time) {
     if (m_pages.empty()) return;
     m_current = std::clamp<ssize_t>(index, 0, ssize_t(m_pages.size()) - 1);
-    startAutoScrollToPosition(Vec2(-getContentSize().width * float(m_current), 0), time, true);
+    startAutoScrollToPosition(restPosition(m_current), time, true);
 }
 
 void PageView::handleReleaseLogic(Touch* touch) {
@@ -163,14 +186,18 @@ void PageView::handleReleaseLogic(Touch* touch) {
     m_touchId = -1;
     m_scrolling = false;
     if (m_pages.empty()) return;
-    const float width = getContentSize().width;
-    // how far the shown page has been pulled away from its rest position
-    const float pulled = -m_inner->getPositionX() - width * float(m_current);
+    const bool vertical = m_direction == Direction::VERTICAL;
+    const float extent = vertical ? getContentSize().height : getContentSize().width;
+    // how far the shown page has been pulled toward the next one
+    const Vec2 rest = restPosition(m_current);
+    const float pulled = vertical ? m_inner->getPositionY() - rest.y : rest.x - m_inner->getPositionX();
+    // the finger's speed toward the next page
+    const float speed = vertical ? m_velocity.y : -m_velocity.x;
     ssize_t target = m_current;
-    if (wasScrolling && width > 0) {
-        if (pulled > width * m_threshold || m_velocity.x < -kFlickSpeed)
+    if (wasScrolling && extent > 0) {
+        if (pulled > extent * m_threshold || speed > kFlickSpeed)
             target = m_current + 1;
-        else if (pulled < -width * m_threshold || m_velocity.x > kFlickSpeed)
+        else if (pulled < -extent * m_threshold || speed < -kFlickSpeed)
             target = m_current - 1;
     }
     scrollToPage(target);

@@ -1,5 +1,6 @@
-// Pages side by side, one view wide each; a drag turns to the next or the
-// previous page when it goes far enough (a fifth of the page) or fast
+// Pages side by side, one view wide each (or, with a vertical direction,
+// stacked from the top down, one view high each); a drag turns to the next
+// or the previous page when it goes far enough (a fifth of the page) or fast
 // enough, otherwise the current page slides back. Turning is animated on
 // the engine clock; TURNING is reported when a turn comes to rest on a new
 // page. Panel pages are sized to the view.
@@ -44,7 +45,12 @@ public:
     // Animated over `time` seconds (default kTurnTime).
     void scrollToPage(ssize_t index, float time = kTurnTime);
 
-    // Turns on a drag of at least this fraction of the page width.
+    // HORIZONTAL (the default; page 0 at the left, dragging left turns
+    // forward) or VERTICAL (page 0 at the top, dragging up turns forward);
+    // other directions are logged and ignored. The shown page stays shown.
+    void setDirection(Direction direction) override;
+
+    // Turns on a drag of at least this fraction of the page width (height).
     void setTurnThreshold(float fraction) { m_threshold = fraction; }
     float getTurnThreshold() const { return m_threshold; }
 
@@ -69,6 +75,8 @@ protected:
 
 private:
     void layoutPages();
+    // where the inner container rests while page `index` is shown
+    Vec2 restPosition(ssize_t index) const;
     void dropDetachedPages();
 
     std::vector<RefPtr<Widget>> m_pages;

@@ -5,6 +5,7 @@
 
 #include "app/ButtonListenerAction.h"
 #include "app/GameClock.h"
+#include "app/SaveRepairNotice.h"
 #include "app/VornLoadingScene.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
@@ -89,6 +90,7 @@ void LoginScene::layer2() {
     }
 
     GameMusicTools::getInstance()->playBgMusic(kTitleMusic);
+    SaveRepairNotice::showIfNeeded(this);
     schedule([this](float dt) { updateBySeconds(dt); }, 1.0f, "updateBySeconds");
 }
 

@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include "data/WriteIo.h"
 #include "engine/base/Log.h"
@@ -91,6 +93,68 @@ struct LastFile {
 
 std::mutex g_lastMutex;
 LastFile g_last;
+
+std::atomic<int> g_repairNotice{static_cast<int>(GameData::Repair::None)};
+
+// An editor's line ending or a stray newline after the digits is not part of
+// the save: white space is never a digit, so it can only be trailing noise.
+void trimTrailingSpace(std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    text.resize(end);
+}
+
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+bool isNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':'; }
+bool isNameChar(unsigned char c) { return isNameStart(c) || std::isdigit(c) || c == '-' || c == '.'; }
+
+// The name at `at` (just after '<' or "</"), ASCII only: a damaged block
+// reads as arbitrary bytes, and no key of ours is anything but ASCII.
+size_t nameLength(const std::string& text, size_t at) {
+    if (at >= text.size() || !isNameStart(static_cast<unsigned char>(text[at]))) return 0;
+    size_t end = at + 1;
+    while (end < text.size() && isNameChar(static_cast<unsigned char>(text[end]))) ++end;
+    return end - at;
+}
+
+// Text a writer of ours could have printed: no control characters besides
+// line breaks and tabs, no zero byte (damage decrypts to any byte), and
+// well-formed UTF-8.
+bool isPrintedText(const char* p, size_t n) {
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return false;
+            ++i;
+            continue;
+        }
+        size_t more = 0;
+        uint32_t code = 0;
+        if ((c & 0xe0) == 0xc0) {
+            more = 1;
+            code = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            more = 2;
+            code = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            more = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= n) return false;
+        for (size_t k = 1; k <= more; ++k) {
+            const unsigned char d = static_cast<unsigned char>(p[i + k]);
+            if ((d & 0xc0) != 0x80) return false;
+            code = (code << 6) | (d & 0x3f);
+        }
+        const uint32_t least = more == 1 ? 0x80 : (more == 2 ? 0x800 : 0x10000);
+        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+        i += more + 1;
+    }
+    return true;
+}
 
 // The whole file in one string; false on a read error. A regular file
 // usually takes one read: the buffer is one byte larger than the file, and a
@@ -199,11 +263,87 @@ void GameData::setCipherSettings(const StoreCipherSettings& s) { settings() = s;
 
 bool GameData::decodeFileText(const std::string& fileText, std::string& plain) {
     const StoreCipher cipher(settings());
-    if (!cipher.decryptFromHex(fileText, plain)) return false;
+    std::string hex = fileText;
+    trimTrailingSpace(hex);
+    if (!cipher.decryptFromHex(hex, plain)) return false;
     // the text ends at the first zero byte: the padding of the last block
     const size_t zero = plain.find('\0');
     if (zero != std::string::npos) plain.resize(zero);
     return true;
+}
+
+GameData::Repair GameData::takeRepairNotice() {
+    return static_cast<Repair>(g_repairNotice.exchange(static_cast<int>(Repair::None)));
+}
+
+GameData::Salvage GameData::salvageFileText(const std::string& fileText) {
+    Salvage result;
+    std::string hex = fileText;
+    trimTrailingSpace(hex);
+    // Each block on its own: a group that is not 16 digits stands for 8 zero
+    // bytes, which no kept element may contain; a cut-off group is dropped.
+    const StoreCipher cipher(settings());
+    const size_t groups = hex.size() / 16;
+    std::string plain(groups * 8, '\0');
+    std::string block;
+    for (size_t g = 0; g < groups; ++g) {
+        if (cipher.decryptFromHex(hex.data() + g * 16, 16, block) && block.size() == 8) {
+            std::memcpy(&plain[g * 8], block.data(), 8);
+        } else {
+            ++result.unreadableBlocks;
+        }
+    }
+    if (hex.size() % 16) ++result.unreadableBlocks;
+
+    // Leaf elements "<key>text</key>" as the printer writes them, each one
+    // whole in readable text and a document of its own; the first of a name
+    // wins, as for a reader of the whole document.
+    std::string kept;
+    std::set<std::string> keptNames, seenNames;
+    std::vector<std::string> seenOrder;
+    auto sawName = [&](size_t at, size_t length) {
+        std::string name = plain.substr(at, length);
+        if (name != kRootName && seenNames.insert(name).second) seenOrder.push_back(name);
+    };
+    size_t pos = 0;
+    while ((pos = plain.find('<', pos)) != std::string::npos) {
+        const bool closing = pos + 1 < plain.size() && plain[pos + 1] == '/';
+        const size_t nameAt = pos + (closing ? 2 : 1);
+        const size_t length = nameLength(plain, nameAt);
+        if (length == 0 || nameAt + length >= plain.size() || plain[nameAt + length] != '>') {
+            ++pos;
+            continue;
+        }
+        sawName(nameAt, length);
+        if (closing) {
+            pos = nameAt + length;
+            continue;
+        }
+        const std::string name = plain.substr(nameAt, length);
+        const size_t textAt = nameAt + length + 1;
+        const size_t textEnd = plain.find('<', textAt);
+        if (textEnd == std::string::npos) break;
+        const std::string endTag = "</" + name + ">";
+        if (textEnd == textAt || plain.compare(textEnd, endTag.size(), endTag) != 0 ||
+            !isPrintedText(plain.data() + textAt, textEnd - textAt)) {
+            pos = textEnd;
+            continue;
+        }
+        const size_t elementEnd = textEnd + endTag.size();
+        const std::string element = plain.substr(pos, elementEnd - pos);
+        XMLDocument check;
+        if (check.Parse(element.c_str(), element.size()) == tinyxml2::XML_SUCCESS && check.RootElement() &&
+            !keptNames.count(name)) {
+            keptNames.insert(name);
+            result.kept.push_back(name);
+            kept += "    " + element + "\n";
+        }
+        pos = elementEnd;
+    }
+    for (const std::string& name : seenOrder)
+        if (!keptNames.count(name)) result.lost.push_back(name);
+    result.document = std::string(kDeclaration) + "<" + kRootName + ">\n" + kept + "</" + kRootName + ">\n";
+    return result;
 }
 
 bool GameData::isValidKey(const char* key) {
@@ -217,7 +357,7 @@ bool GameData::isValidKey(const char* key) {
     return true;
 }
 
-bool GameData::moveAside(const std::string& path) {
+std::string GameData::moveAside(const std::string& path) {
     for (int n = 1; n < 1000; ++n) {
         const std::string backup = path + ".bad" + std::to_string(n);
         FILE* f = std::fopen(backup.c_str(), "rb");
@@ -225,16 +365,10 @@ bool GameData::moveAside(const std::string& path) {
             std::fclose(f);
             continue;
         }
-        if (std::rename(path.c_str(), backup.c_str()) == 0) {
-            engine::log("GameData: the save [%s] holds no readable document; kept it as [%s] and started a fresh one",
-                        path.c_str(), backup.c_str());
-            return true;
-        }
+        if (std::rename(path.c_str(), backup.c_str()) == 0) return backup;
         break;
     }
-    engine::log("GameData: the save [%s] holds no readable document and cannot be moved aside; leaving it untouched",
-                path.c_str());
-    return false;
+    return "";
 }
 
 XMLElement* GameData::loadDocument(XMLDocument& doc, bool& rootUsable) {
@@ -255,6 +389,7 @@ XMLElement* GameData::loadDocument(XMLDocument& doc, bool& rootUsable) {
         rootUsable = false;
         return nullptr;
     }
+    trimTrailingSpace(text);
 
     XMLElement* root = nullptr;
     {
@@ -264,7 +399,7 @@ XMLElement* GameData::loadDocument(XMLDocument& doc, bool& rootUsable) {
             g_last.valid = StoreCipher(settings()).decryptFromHex(text, g_last.blocks);
             if (g_last.valid) {
                 g_last.settings = settings();
-                g_last.hex.swap(text);
+                g_last.hex = text;
             }
         }
         if (g_last.valid) {
@@ -272,21 +407,48 @@ XMLElement* GameData::loadDocument(XMLDocument& doc, bool& rootUsable) {
             const char* plain = g_last.blocks.data();
             const void* zero = std::memchr(plain, 0, g_last.blocks.size());
             const size_t size = zero ? static_cast<size_t>(static_cast<const char*>(zero) - plain) : g_last.blocks.size();
-            if (size > 0 && doc.Parse(plain, size) == tinyxml2::XML_SUCCESS) root = doc.RootElement();
-        } else {
-            engine::log("GameData: the save [%s] holds characters that are not uppercase hexadecimal digits",
-                        path.c_str());
+            // a damaged block decrypts to arbitrary bytes, which the parser
+            // may take as text; a document of ours never holds such bytes
+            if (size > 0 && isPrintedText(plain, size) && doc.Parse(plain, size) == tinyxml2::XML_SUCCESS)
+                root = doc.RootElement();
         }
     }
     if (root) return root;
+    return repairDocument(doc, text, rootUsable);
+}
 
-    if (!moveAside(path)) {
+XMLElement* GameData::repairDocument(XMLDocument& doc, const std::string& text, bool& rootUsable) {
+    // The damaged file is kept as it was, the values that survived go on.
+    const std::string path = getXMLFilePath();
+    const Salvage salvage = salvageFileText(text);
+    const std::string backup = moveAside(path);
+    if (backup.empty()) {
+        engine::log("GameData: the save [%s] holds no readable document and cannot be moved aside; leaving it untouched",
+                    path.c_str());
         rootUsable = false;
         return nullptr;
     }
+    std::string lost;
+    for (const std::string& name : salvage.lost) lost += (lost.empty() ? "" : ", ") + name;
+    if (salvage.kept.empty()) {
+        engine::log("GameData: the save [%s] holds no readable document; kept it as [%s] and started a fresh one",
+                    path.c_str(), backup.c_str());
+    } else {
+        engine::log("GameData: the save [%s] was damaged (%zu unreadable blocks); kept it as [%s] and repaired it: "
+                    "%zu values kept",
+                    path.c_str(), salvage.unreadableBlocks, backup.c_str(), salvage.kept.size());
+    }
+    if (!lost.empty()) engine::log("GameData: values lost from the damaged save: %s", lost.c_str());
+    g_repairNotice = static_cast<int>(salvage.kept.empty() ? Repair::Restarted : Repair::Repaired);
+
     doc.Clear();
-    doc.InsertEndChild(doc.NewDeclaration());
-    root = doc.InsertEndChild(doc.NewElement(kRootName))->ToElement();
+    XMLElement* root = nullptr;
+    if (doc.Parse(salvage.document.c_str(), salvage.document.size()) == tinyxml2::XML_SUCCESS) root = doc.RootElement();
+    if (!root) {
+        doc.Clear();
+        doc.InsertEndChild(doc.NewDeclaration());
+        root = doc.InsertEndChild(doc.NewElement(kRootName))->ToElement();
+    }
     writeDocument(doc);
     return root;
 }

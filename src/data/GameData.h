@@ -5,9 +5,12 @@
 // soon as its setter returns.
 //
 // The file is replaced through a temporary file in the same folder (WriteIo),
-// so a crash in the middle of a write leaves the previous save. A file that
-// exists but holds no readable document is moved aside under a backup name
-// ("GameData.udat.bad1", ...) and a fresh store takes its place.
+// so a crash in the middle of a write leaves the previous save. White space
+// after the digits (an editor's line ending) is not part of the save. A file
+// that exists but holds no readable document is moved aside under a backup
+// name ("GameData.udat.bad1", ...) and replaced by a store that keeps every
+// value whose element still decodes whole (the blocks are enciphered one by
+// one, so damage stays in the blocks it hit); the log names what was lost.
 #pragma once
 
 #include <string>
@@ -63,6 +66,25 @@ public:
     // Every setter has already written the file.
     void flush() {}
 
+    // What the store did about a damaged save file during this run, for the
+    // one notice the player gets: `Repaired` when values were kept,
+    // `Restarted` when none could be. Answered once, then `None` again.
+    enum class Repair { None, Repaired, Restarted };
+    static Repair takeRepairNotice();
+
+    // What can be kept of a stored file whose document does not parse: the
+    // elements key-text-end that lie whole in blocks that still decode, as a
+    // document of their own; the names of keys seen in the damage and not
+    // kept; the blocks that were no digits or cut off. Exposed for tests and
+    // the fuzz target.
+    struct Salvage {
+        std::string document;  // a whole plain document holding what was kept
+        std::vector<std::string> kept;
+        std::vector<std::string> lost;
+        size_t unreadableBlocks = 0;
+    };
+    static Salvage salvageFileText(const std::string& fileText);
+
     // The plain document text of a stored file (empty when unreadable);
     // exposed for tests and the fuzz target.
     static bool decodeFileText(const std::string& fileText, std::string& plain);
@@ -75,8 +97,14 @@ private:
     // aside and starting a fresh document when needed. `rootUsable` is false
     // when nothing may be written back (the old file could not be kept).
     static tinyxml2::XMLElement* loadDocument(tinyxml2::XMLDocument& doc, bool& rootUsable);
+    // Moves a file that holds no readable document aside and starts the
+    // document again from what can be salvaged of `text` (its digits).
+    static tinyxml2::XMLElement* repairDocument(tinyxml2::XMLDocument& doc, const std::string& text,
+                                                bool& rootUsable);
     static tinyxml2::XMLElement* findKey(tinyxml2::XMLElement* root, const char* key);
-    static bool moveAside(const std::string& path);
+    // Renames the file to the first free backup name; that name, or "" when
+    // it could not be moved.
+    static std::string moveAside(const std::string& path);
     static bool writeDocument(tinyxml2::XMLDocument& doc);
     const char* readValue(tinyxml2::XMLDocument& doc, const char* key);
 };

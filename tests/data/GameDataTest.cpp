@@ -96,8 +96,9 @@ TEST_F(GameDataTest, KeysThatAreNotElementNamesAreRefused) {
     EXPECT_TRUE(backups(writableDir()).empty());
 }
 
-// Every way the file can be damaged: the player keeps playing from a fresh
-// store, the old bytes are kept beside it and the log says so.
+// Every way the file can be damaged so that the value is gone: the player
+// keeps playing from a fresh store, the old bytes are kept beside it and the
+// log says so. (Damage that leaves some values whole: GameDataRepairTest.)
 TEST_F(GameDataTest, UnreadableFilesAreMovedAsideAndReplaced) {
     GameData* store = GameData::getInstance();
     store->setStringForKey("gold", "114");
@@ -111,11 +112,9 @@ TEST_F(GameDataTest, UnreadableFilesAreMovedAsideAndReplaced) {
     const Case cases[] = {
         {"empty", ""},
         {"truncated mid-document", good.substr(0, good.size() / 2)},
-        {"odd length", good.substr(0, good.size() - 1)},
         {"lowercase digits", lower},
         {"not hexadecimal", "this is not a save file\n"},
         {"hex of garbage", std::string(160, '7')},
-        {"trailing newline", good + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -75,6 +75,9 @@ TEXTS = {
     5004: ("Skill bag", "技能礼包"),
     5005: ("Weapon bag", "武器礼包"),
     5006: ("Super bag", "超值礼包"),
+    # the title's notice after the save store repaired a damaged save
+    7001: ("Your save was damaged and has been repaired.", "存档曾经损坏，现已修复。"),
+    7002: ("Your save could not be read, so a new one was started.", "存档无法读取，已为你重新开始。"),
 }
 
 # (screen, widget type, path, English caption)

@@ -5,10 +5,13 @@
 
 #include "app/Effect.h"
 #include "app/GameGlobal.h"
+#include "battle/BattleWorld.h"
 #include "app/ShakeAction.h"
 #include "app/VornShaderAmature.h"
 #include "battle/bonus/AOEEntity.h"
 #include "battle/bonus/BonusEntity.h"
+#include "battle/BattleWorld.h"
+#include "battle/bonus/ShieldEntity.h"
 #include "battle/bullets/BulletBase.h"
 #include "battle/bullets/BulletLaser.h"
 #include "battle/role/WeaponAction.h"
@@ -185,9 +188,12 @@ void FightRole::addEffect(RoleEffect effect, float value) {
     switch (effect) {
     case RoleEffect::Shield:
         if (getChildByName("shield")) return;
-        // the shield entity belongs to the battle's bonus objects; until it
-        // exists the effect is refused rather than making the role immortal
-        log("FightRole: no shield entity to raise (strength %.1f)", value);
+        if (ShieldEntity* shield = ShieldEntity::create(ShieldInfo{value})) {
+            shield->setName("shield");
+            addChild(shield, 3);
+            if (BattleWorld* world = BattleWorld::current()) world->addRoleSide(shield);
+            shield->start();
+        }
         return;
     case RoleEffect::HitFlash: {
         stopActionByTag(kHitFlashTag);
@@ -456,8 +462,8 @@ void FightRole::shot() {
             beam->setDirection(m_weaponDir);
         } else {
             log("shoting..............");
-            int sid = m_currentWeaponSid;
-            GameTaskManager::getInstance()->punish(TaskSpecifyWeapon, &sid, 1);
+            const int sid = m_currentWeaponSid;
+            if (BattleWorld* battle = BattleWorld::current()) battle->reportTask(TaskSpecifyWeapon, &sid, 1);
             m_weaponAction->shotAction(this, getWorldPosition() + m_aimVector);
         }
         if (m_shotTime2 <= 0.f) {

@@ -1,53 +1,51 @@
 #include "battle/tasks/GameTaskManager.h"
 
-#include "battle/BattleWorld.h"
+#include "battle/tasks/GameTaskEntity.h"
+
+GameTaskManager::GameTaskManager() = default;
+GameTaskManager::~GameTaskManager() = default;
 
 void GameTaskManager::AddGameTask(const GameTaskInfo& info, const std::vector<ItemChance>& awards) {
-    if (info.id < TaskBlood || info.id > TaskHostage) return;
-    m_tasks.push_back(Task{info, awards, false, 0});
-    if (info.id != TaskTimeLimit && info.id != TaskHostage) return;
-    if (BattleWorld* world = BattleWorld::current()) {
-        GameOverDelegate::GameOverInfo condition;
-        condition.type = info.id == TaskTimeLimit ? GameOverDelegate::OverTime : GameOverDelegate::OverHostage;
-        condition.limit = info.args.empty() ? 0 : info.args.front();
-        world->addGameOverInfo(condition);
+    engine::RefPtr<GameTaskEntity> task;
+    switch (info.id) {
+    case TaskComlishTime:
+    case TaskUseSkillLimit: task = new GameTaskEntity_NumberLimit(); break;
+    case TaskTimeLimit:
+    case TaskHostage: task = new GameTaskEntity_Fail(); break;
+    case TaskNoReload: task = new GameTaskEntity_Ignore(); break;
+    default:
+        if (info.id < TaskBlood || info.id > TaskHostage) return;
+        task = new GameTaskEntity_NumberMore();
+        break;
     }
+    task->release();  // the RefPtr holds the only reference
+    task->init(info);
+    task->setAwards(awards);
+    m_tasks.push_back(task);
 }
 
 void GameTaskManager::punish(GameTaskID id, const int* values, int count) {
-    for (Task& task : m_tasks) {
-        if (task.info.id != id) continue;
-        BattleWorld* world = BattleWorld::current();
-        if (id == TaskTimeLimit) {
-            ++task.current;
-            if (world) world->gameWillOverCB(GameOverDelegate::OverTime, 1);
-        } else if (id == TaskHostage) {
-            // a rescue ([-1]) changes nothing; a death counts one
-            const bool rescue = count > 0 && values && values[0] == -1;
-            if (!rescue) {
-                ++task.current;
-                if (world) world->gameWillOverCB(GameOverDelegate::OverHostage, 1);
-            }
-        }
-        return;  // the first task of that id
-    }
+    // a copy: a task that ends the battle may clear the tasks while told
+    const std::vector<engine::RefPtr<GameTaskEntity>> tasks = m_tasks;
+    for (const auto& task : tasks)
+        if (task->getTaskID() == id) task->punish(values, count);
 }
 
 int GameTaskManager::getCurrent(GameTaskID id) const {
-    for (const Task& task : m_tasks)
-        if (task.info.id == id) return task.current;
+    for (const auto& task : m_tasks)
+        if (task->getTaskID() == id) return task->getCurrent();
     return 0;
 }
 
 bool GameTaskManager::containsTask(GameTaskID id) const {
-    for (const Task& task : m_tasks)
-        if (task.info.id == id) return true;
+    for (const auto& task : m_tasks)
+        if (task->getTaskID() == id) return true;
     return false;
 }
 
 bool GameTaskManager::getAwardInfo(const GameTaskInfo& info) const {
-    for (const Task& task : m_tasks)
-        if (task.info.id == info.id && task.info.args == info.args) return task.completed;
+    for (const auto& task : m_tasks)
+        if (task->getTaskID() == info.id && task->getOrigArgs() == info.args) return task->getIsCompleted();
     return false;
 }
 

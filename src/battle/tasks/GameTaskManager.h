@@ -1,16 +1,13 @@
 // The level's tasks during a battle. The battle adds the level's tasks when
 // it starts, reports events to them (kills, shots, seconds, skills, the
-// health at the end) and asks at the end which were met.
-//
-// This version keeps the tasks and runs the two failing ones (10, the time
-// limit, and 12, the hostages): they register their condition with the
-// battle and report progress towards it. Judging the other tasks comes with
-// the task entities; until then they read as not met and report 0.
+// health at the end, hostages) and asks at the end which were met; each task
+// is a GameTaskEntity that filters and counts the events of its id.
 #pragma once
 
 #include <vector>
 
 #include "app/Singleton.h"
+#include "engine/base/Ref.h"
 #include "data/GameRecords.h"
 
 enum GameTaskID : int {
@@ -29,31 +26,32 @@ enum GameTaskID : int {
     TaskHostage = 12,
 };
 
+class GameTaskEntity;
+
 class GameTaskManager : public Singleton<GameTaskManager> {
 public:
-    // Ids outside 1..12 create no task. Tasks 10 and 12 register their
-    // condition (limit = first argument, 0 when none) with the running battle.
+    // Ids outside 1..12 create no task. The time limit and the hostages
+    // register their failing condition (limit = first argument, 0 when none)
+    // with the running battle.
     void AddGameTask(const GameTaskInfo& info, const std::vector<ItemChance>& awards);
-    // An event for the tasks of that id.
+    // An event for every task of that id; dropped when there is none.
     void punish(GameTaskID id, const int* values, int count);
     // The progress of the first task of that id; 0 if none.
     int getCurrent(GameTaskID id) const;
     bool containsTask(GameTaskID id) const;
-    // Whether the first task with the same id and arguments is met.
+    // Whether the first task with the same id and the same arguments of the
+    // level file is met; false if none.
     bool getAwardInfo(const GameTaskInfo& info) const;
     void clearGameTask();
 
     size_t getTaskCount() const { return m_tasks.size(); }
+    // The tasks in the order they were added.
+    const std::vector<engine::RefPtr<GameTaskEntity>>& getTasks() const { return m_tasks; }
 
 private:
     friend class Singleton<GameTaskManager>;
-    GameTaskManager() = default;
+    GameTaskManager();
+    ~GameTaskManager();
 
-    struct Task {
-        GameTaskInfo info;
-        std::vector<ItemChance> awards;
-        bool completed = false;
-        int current = 0;
-    };
-    std::vector<Task> m_tasks;
+    std::vector<engine::RefPtr<GameTaskEntity>> m_tasks;
 };

@@ -240,34 +240,44 @@ TEST_F(PageViewTest, PagesAreViewSizedAndSideBySide) {
 
 struct PageDrag {
     const char* name;
-    float dx;  // finger movement along x
+    float dx;  // finger movement along the pages' direction (x, or y when vertical)
     bool flick;  // fast and released at once, or slow and held still before release
     ssize_t startPage;
     ssize_t expectedPage;
     int expectedTurns;
+    bool vertical = false;  // pages stacked top down, one view high each
 };
 
 class PageViewDrag : public PageViewTest, public ::testing::WithParamInterface<PageDrag> {};
 
 TEST_P(PageViewDrag, EndsOnTheRightPage) {
     const PageDrag& c = GetParam();
+    if (c.vertical) pages->setDirection(ScrollView::Direction::VERTICAL);
     pages->setCurrentPageIndex(c.startPage);
     const Vec2 start(250, 200);
+    const Vec2 along = c.vertical ? Vec2(0, 1) : Vec2(1, 0);
     if (c.flick) {
-        drag({start, start + Vec2(c.dx / 2, 0), start + Vec2(c.dx, 0)});
+        drag({start, start + along * (c.dx / 2), start + along * c.dx});
     } else {
         input()->dispatchTouchBegan(0, start);
         const int steps = int(std::fabs(c.dx) / 3);
         for (int i = 1; i <= steps; ++i) {
-            input()->dispatchTouchMoved(0, start + Vec2(c.dx * float(i) / float(steps), 0));
+            input()->dispatchTouchMoved(0, start + along * (c.dx * float(i) / float(steps)));
             stepFrames(1);
         }
         stepFrames(1);
-        input()->dispatchTouchEnded(0, start + Vec2(c.dx, 0));
+        input()->dispatchTouchEnded(0, start + along * c.dx);
     }
     settle();
     EXPECT_EQ(pages->getCurrentPageIndex(), c.expectedPage);
-    EXPECT_FLOAT_EQ(pages->getInnerContainerPosition().x, -300.f * float(c.expectedPage));
+    if (c.vertical) {
+        // page 0 at the top of a 600-point container: the container rests
+        // 200 points lower for each page below the shown one
+        EXPECT_FLOAT_EQ(pages->getInnerContainerPosition().x, 0.f);
+        EXPECT_FLOAT_EQ(pages->getInnerContainerPosition().y, -200.f * float(2 - c.expectedPage));
+    } else {
+        EXPECT_FLOAT_EQ(pages->getInnerContainerPosition().x, -300.f * float(c.expectedPage));
+    }
     EXPECT_EQ(turns, c.expectedTurns);
 }
 
@@ -278,8 +288,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageViewDrag,
                                            PageDrag{"short_fast_left_turns", -40, true, 0, 1, 1},
                                            PageDrag{"far_right_turns_back", 90, false, 1, 0, 1},
                                            PageDrag{"right_on_first_page_stays", 90, false, 0, 0, 0},
-                                           PageDrag{"left_on_last_page_stays", -90, false, 2, 2, 0}),
+                                           PageDrag{"left_on_last_page_stays", -90, false, 2, 2, 0},
+                                           // vertical: a fifth of the 200-point page is 40 points
+                                           PageDrag{"vertical_far_up_turns_forward", 90, false, 0, 1, 1, true},
+                                           PageDrag{"vertical_short_up_slides_back", 30, false, 0, 0, 0, true},
+                                           PageDrag{"vertical_short_fast_up_turns", 35, true, 0, 1, 1, true},
+                                           PageDrag{"vertical_far_down_turns_back", -90, false, 1, 0, 1, true},
+                                           PageDrag{"vertical_down_on_first_page_stays", -90, false, 0, 0, 0, true},
+                                           PageDrag{"vertical_up_on_last_page_stays", 90, false, 2, 2, 0, true}),
                          [](const ::testing::TestParamInfo<PageDrag>& info) { return std::string(info.param.name); });
+
+TEST_F(PageViewTest, VerticalPagesStackFromTheTopAndKeepTheShownPage) {
+    pages->setCurrentPageIndex(1);
+    pages->setDirection(ScrollView::Direction::VERTICAL);
+    EXPECT_EQ(pages->getInnerContainerSize(), Size(300, 600));
+    EXPECT_EQ(pages->getPage(0)->getPosition(), Vec2(0, 400));
+    EXPECT_EQ(pages->getPage(2)->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1);
+    EXPECT_EQ(pages->getInnerContainerPosition(), Vec2(0, -200));
+    pages->scrollToPage(2);
+    settle();
+    EXPECT_EQ(pages->getInnerContainerPosition(), Vec2(0, 0));
+    EXPECT_EQ(turns, 1);
+    {
+        LogCapture logs;
+        pages->setDirection(ScrollView::Direction::BOTH);
+        EXPECT_TRUE(logs.contains("PageView"));
+    }
+    EXPECT_EQ(pages->getDirection(), ScrollView::Direction::VERTICAL);
+}
 
 TEST_F(PageViewTest, ScrollToPageAnimatesAndReportsOnce) {
     pages->scrollToPage(2);

@@ -10,6 +10,8 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/TableView.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -201,6 +203,85 @@ TEST_F(LayoutLoaderTest, CommentsAreAllowedInLayouts) {
     Node* n = LayoutLoader::createNodeFromString("// a note\n{ /* inline */ \"name\": \"commented\" }");
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->getName(), "commented");
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of 200 x 40 for a table found in a layout.
+struct LoadedRows : TableViewDataSource {
+    Size cellSizeForTable(TableView*) override { return Size(200, 40); }
+    ssize_t numberOfCellsInTableView(TableView*) override { return 30; }
+    TableViewCell* tableCellAtIndex(TableView* table, ssize_t) override {
+        TableViewCell* cell = table->dequeueCell();
+        return cell ? cell : TableViewCell::create();
+    }
+};
+
+TEST_F(LayoutLoaderTest, TableAndVerticalPageViewsComeFromLayouts) {
+    Node* root = LayoutLoader::createNodeFromString(R"({
+        "type": "Panel", "name": "Rank", "size": [720, 1280],
+        "children": [
+            {"type": "TableView", "name": "TableView_rank", "position": [60, 200], "size": [200, 300],
+             "bounce": true, "fillOrder": "bottomUp", "backgroundColor": [10, 20, 30]},
+            {"type": "TableView", "name": "TableView_row", "size": [400, 100], "direction": "horizontal",
+             "inertia": false},
+            {"type": "PageView", "name": "PageView_tips", "size": [300, 200], "direction": "vertical",
+             "children": [{"type": "Panel", "name": "tip0"}, {"type": "Panel", "name": "tip1"}]}
+        ]})");
+    ASSERT_NE(root, nullptr);
+    auto* table = LayoutLoader::seekNodeByName<TableView>(root, "TableView_rank");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getContentSize(), Size(200, 300));
+    EXPECT_EQ(table->getPosition(), Vec2(60, 200));
+    EXPECT_TRUE(table->isBounceEnabled());
+    EXPECT_TRUE(table->isClippingEnabled());
+    EXPECT_EQ(table->getVerticalFillOrder(), TableView::VerticalFillOrder::BOTTOM_UP);
+    EXPECT_EQ(table->getBackGroundColorType(), Layout::BackGroundColorType::SOLID);
+    EXPECT_EQ(table->getNumberOfCells(), 0) << "no data source yet";
+
+    // the screen fills it in
+    LoadedRows rows;
+    table->setDataSource(&rows);
+    table->reloadData();
+    EXPECT_EQ(table->getNumberOfCells(), 30);
+    EXPECT_EQ(table->getShownCells().size(), 8u);  // 300 points of 40-point rows, parts included
+    table->setDataSource(nullptr);
+
+    auto* row = LayoutLoader::seekNodeByName<TableView>(root, "TableView_row");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getDirection(), ScrollView::Direction::HORIZONTAL);
+    EXPECT_FALSE(row->isInertiaScrollEnabled());
+
+    auto* pages = LayoutLoader::seekNodeByName<PageView>(root, "PageView_tips");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->getDirection(), ScrollView::Direction::VERTICAL);
+    ASSERT_EQ(pages->getPageCount(), 2u);
+    EXPECT_EQ(pages->getPage(0)->getName(), "tip0");
+    EXPECT_EQ(pages->getPage(0)->getPosition(), Vec2(0, 200));  // the first page on top
+    EXPECT_EQ(pages->getInnerContainerSize(), Size(300, 400));
+}
+
+TEST_F(LayoutLoaderTest, WrongTableAndPageFieldsAreLoggedAndIgnored) {
+    LogCapture logs;
+    Node* root = LayoutLoader::createNodeFromString(R"({
+        "type": "Node",
+        "children": [
+            {"type": "TableView", "name": "t", "direction": "both", "fillOrder": "sideways"},
+            {"type": "PageView", "name": "p", "direction": "diagonal"}
+        ]})");
+    ASSERT_NE(root, nullptr);
+    auto* table = LayoutLoader::seekNodeByName<TableView>(root, "t");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getDirection(), ScrollView::Direction::VERTICAL);
+    EXPECT_EQ(table->getVerticalFillOrder(), TableView::VerticalFillOrder::TOP_DOWN);
+    auto* pages = LayoutLoader::seekNodeByName<PageView>(root, "p");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->getDirection(), ScrollView::Direction::HORIZONTAL);
+    EXPECT_TRUE(logs.contains("field \"direction\" of node \"t\""));
+    EXPECT_TRUE(logs.contains("field \"fillOrder\" of node \"t\""));
+    EXPECT_TRUE(logs.contains("field \"direction\" of node \"p\""));
 }
 
 }  // namespace
