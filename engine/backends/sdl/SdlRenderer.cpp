@@ -26,7 +26,11 @@ static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed t
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_alive(std::make_shared<bool>(true)) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_alive(std::make_shared<bool>(true)) {
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        m_snapToPixels = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
     if (m_white) SDL_DestroyTexture(m_white);
@@ -151,8 +155,11 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     m_xy.resize(vertexCount * 2);
     for (size_t i = 0; i < vertexCount; ++i) {
         const Vec2 p = m_viewport.toPixels(Vec2(vertices[i].x, vertices[i].y));
-        m_xy[2 * i] = p.x;
-        m_xy[2 * i + 1] = p.y;
+        // SDL's software rasterizer leaves hairline gaps between triangles
+        // that share an edge off the pixel grid (the pieces of a nine-slice
+        // picture, tiles); on whole pixels they meet exactly
+        m_xy[2 * i] = m_snapToPixels ? std::round(p.x) : p.x;
+        m_xy[2 * i + 1] = m_snapToPixels ? std::round(p.y) : p.y;
     }
     const int stride = static_cast<int>(sizeof(Vertex));
     const size_t triangles = indexCount / 3;

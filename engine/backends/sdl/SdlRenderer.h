@@ -99,6 +99,7 @@ private:
     bool m_readFailureLogged = false;
     SDL_Texture* m_white = nullptr;
     std::vector<float> m_xy;  // scratch, reused between draws
+    bool m_snapToPixels = false;  // SDL's software renderer: vertices on whole pixels
 };
 
 }  // namespace engine

@@ -75,8 +75,9 @@ LayerColor* block(const Color4B& c, const Rect& r) {
     return layer;
 }
 
-// Round profile picture, a tutorial-style dimmed screen with a hole, and a
-// stencil nested in a clipping rectangle inside another stencil.
+// Round profile picture, a tutorial-style dimmed screen with a hole, a
+// stencil nested in a clipping rectangle inside another stencil, and a
+// nine-sliced picture.
 Node* maskedScene() {
     Node* root = Node::create();
     root->addChild(block(Color4B(30, 60, 90, 255), Rect(0, 0, 720, 1280)));
@@ -118,6 +119,15 @@ Node* maskedScene() {
     band->addChild(inner);
     outer->addChild(band);
     root->addChild(outer);
+
+    // a nine-sliced panel picture beside the masks: the same slices in both
+    Sprite* panel = Sprite::createWithTexture(stripeTexture());
+    panel->setScale9Enabled(true);
+    panel->setCapInsets(Rect(8, 8, 32, 32));
+    panel->setContentSize(Size(280, 160));
+    panel->setAnchorPoint(Vec2::ZERO);
+    panel->setPosition(400, 900);
+    root->addChild(panel);
     return root;
 }
 
