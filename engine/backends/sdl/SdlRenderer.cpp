@@ -75,6 +75,9 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(m_renderer);
+    // drawing stays inside the design area, as on the headless renderer:
+    // the letter-box bars keep the clear colour
+    applyClip();
 }
 
 void SdlRenderer::endFrame() {
@@ -227,6 +230,13 @@ SdlRenderer::PixelRect SdlRenderer::effectiveClip(bool& any) const {
         const int x1 = std::min(r.x + r.w, c.x + c.w), y1 = std::min(r.y + r.h, c.y + c.h);
         r = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     };
+    // the design area, rounded as the software renderer rounds it
+    const Vec2 a = m_viewport.toPixels(Vec2(0, m_viewport.designSize.height));
+    const Vec2 b = m_viewport.toPixels(Vec2(m_viewport.designSize.width, 0));
+    auto edge = [](float p) { return static_cast<int>(std::ceil(double(p) - 0.5)); };
+    const int ax0 = edge(std::min(a.x, b.x)), ax1 = edge(std::max(a.x, b.x));
+    const int ay0 = edge(std::min(a.y, b.y)), ay1 = edge(std::max(a.y, b.y));
+    intersect(PixelRect{ax0, ay0, std::max(0, ax1 - ax0), std::max(0, ay1 - ay0)});
     if (!m_clips.empty()) intersect(m_clips.back());
     // the innermost clipping stencil carries the ones around it
     for (auto it = m_stencils.rbegin(); it != m_stencils.rend(); ++it)
