@@ -20,6 +20,8 @@ struct DesktopOptions {
     int startStar = 0, startLevel = 0;
     // --autoplay: each frame the role aims at the lowest monster and holds fire
     bool autoplay = false;
+    // --check-content: check the asset tree's tables and exit
+    bool checkContent = false;
     // --script FILE: with --headless, play the script's taps, waits and checks
     std::string script;
     std::string error;  // set when the command line is not understood

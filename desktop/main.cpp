@@ -10,6 +10,7 @@
 #include "ScriptRunner.h"
 #include "StartupChecks.h"
 #include "app/AppDelegate.h"
+#include "data/ContentChecker.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     // ever instead of a level that does not exist, an invisible window
     auto* files = engine::FileUtils::getInstance();
     std::string problem = startup::checkAssetTree(files->getAssetRoot());
+    if (problem.empty() && options.checkContent) return ContentChecker::runCommand();
     if (problem.empty()) problem = startup::checkDataDir(files->getWritablePath());
     if (problem.empty()) problem = startup::checkStartLevel(options.startStar, options.startLevel);
     if (problem.empty() && !options.headless)

@@ -12,7 +12,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev zlib1g-dev
   libtinyxml2-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
-  fonts-wqy-microhei fonts-dejavu-core
+  libjpeg62-turbo-dev openjdk-17-jdk-headless
+  fonts-wqy-microhei fonts-dejavu-core python3-pil
   xvfb
 )
 missing=()

@@ -241,6 +241,27 @@ std::string JniHelper::jstring2string(jstring text) {
     return out;
 }
 
+std::string JniHelper::getStringBytes(JNIEnv* env, jstring text) {
+    if (!env || !text) return "";
+    jclass stringClass = env->GetObjectClass(text);
+    jmethodID getBytes =
+        stringClass ? env->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B") : nullptr;
+    if (stringClass) env->DeleteLocalRef(stringClass);
+    if (checkException(env, "getBytes") || !getBytes) return "";
+    jstring charset = env->NewStringUTF("UTF-8");
+    if (checkException(env, "getBytes") || !charset) return "";
+    auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(text, getBytes, charset));
+    env->DeleteLocalRef(charset);
+    if (checkException(env, "getBytes") || !bytes) {
+        if (bytes) env->DeleteLocalRef(bytes);
+        return "";
+    }
+    std::string out(static_cast<size_t>(env->GetArrayLength(bytes)), '\0');
+    if (!out.empty()) env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(out.size()), reinterpret_cast<jbyte*>(&out[0]));
+    env->DeleteLocalRef(bytes);
+    return out;
+}
+
 jstring JniHelper::string2jstring(const std::string& text) {
     JNIEnv* env = getEnv();
     return env ? string2jstring(env, text) : nullptr;

@@ -78,6 +78,33 @@ public:
     template <class... Ts>
     static std::string callStaticStringMethod(const char* className, const char* methodName,
                                               const char* signature, const Ts&... args);
+    // A new local reference to the object the static method returns (delete
+    // it); null when the method gave null or failed.
+    template <class... Ts>
+    static jobject callStaticObjectMethod(const char* className, const char* methodName, const char* signature,
+                                          const Ts&... args);
+
+    // Instance calls on `object` (an instance of `className`), converting as
+    // above; a null object does nothing and gives the default.
+    template <class... Ts>
+    static void callVoidMethod(jobject object, const char* className, const char* methodName,
+                               const char* signature, const Ts&... args);
+    template <class... Ts>
+    static int callIntMethod(jobject object, const char* className, const char* methodName, const char* signature,
+                             const Ts&... args);
+    // The returned Java string as UTF-8, through getStringBytes.
+    template <class... Ts>
+    static std::string callStringMethod(jobject object, const char* className, const char* methodName,
+                                        const char* signature, const Ts&... args);
+    // A new local reference (delete it), or null.
+    template <class... Ts>
+    static jobject callObjectMethod(jobject object, const char* className, const char* methodName,
+                                    const char* signature, const Ts&... args);
+
+    // The string's bytes as the VM encodes them with getBytes("UTF-8"): the
+    // host's own conversion, so what the host shows and what the game gets
+    // agree (a lone surrogate half becomes '?'). "" for null or on failure.
+    static std::string getStringBytes(JNIEnv* env, jstring text);
 
 private:
     // The lookup both method-info calls share; isStatic picks the kind.
@@ -158,6 +185,66 @@ std::string JniHelper::callStaticStringMethod(const char* className, const char*
     std::string text = jstring2string(result);
     if (result) t.env->DeleteLocalRef(result);
     return text;
+}
+
+template <class... Ts>
+jobject JniHelper::callStaticObjectMethod(const char* className, const char* methodName, const char* signature,
+                                          const Ts&... args) {
+    JniMethodInfo t;
+    if (!getStaticMethodInfo(t, className, methodName, signature)) return nullptr;
+    LocalRefs refs(t.env);
+    jobject result = t.env->CallStaticObjectMethod(t.classID, t.methodID, convert(refs, args)...);
+    if (checkException(t.env, methodName)) {
+        if (result) t.env->DeleteLocalRef(result);
+        return nullptr;
+    }
+    return result;
+}
+
+template <class... Ts>
+void JniHelper::callVoidMethod(jobject object, const char* className, const char* methodName,
+                               const char* signature, const Ts&... args) {
+    JniMethodInfo t;
+    if (!object || !getMethodInfo(t, className, methodName, signature)) return;
+    LocalRefs refs(t.env);
+    t.env->CallVoidMethod(object, t.methodID, convert(refs, args)...);
+    checkException(t.env, methodName);
+}
+
+template <class... Ts>
+int JniHelper::callIntMethod(jobject object, const char* className, const char* methodName, const char* signature,
+                             const Ts&... args) {
+    JniMethodInfo t;
+    if (!object || !getMethodInfo(t, className, methodName, signature)) return 0;
+    LocalRefs refs(t.env);
+    jint result = t.env->CallIntMethod(object, t.methodID, convert(refs, args)...);
+    if (checkException(t.env, methodName)) return 0;
+    return static_cast<int>(result);
+}
+
+template <class... Ts>
+std::string JniHelper::callStringMethod(jobject object, const char* className, const char* methodName,
+                                        const char* signature, const Ts&... args) {
+    jobject result = callObjectMethod(object, className, methodName, signature, args...);
+    if (!result) return "";
+    JNIEnv* env = getEnv();
+    std::string text = getStringBytes(env, static_cast<jstring>(result));
+    env->DeleteLocalRef(result);
+    return text;
+}
+
+template <class... Ts>
+jobject JniHelper::callObjectMethod(jobject object, const char* className, const char* methodName,
+                                    const char* signature, const Ts&... args) {
+    JniMethodInfo t;
+    if (!object || !getMethodInfo(t, className, methodName, signature)) return nullptr;
+    LocalRefs refs(t.env);
+    jobject result = t.env->CallObjectMethod(object, t.methodID, convert(refs, args)...);
+    if (checkException(t.env, methodName)) {
+        if (result) t.env->DeleteLocalRef(result);
+        return nullptr;
+    }
+    return result;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/scene/Director.h"
 
+#include <atomic>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -9,19 +11,25 @@
 
 namespace engine {
 namespace {
-Director* g_director = nullptr;
+// atomic: other threads ask whether a director exists before they hand work
+// to the main thread (the pointer is only set and cleared on the main thread)
+std::atomic<Director*> g_director{nullptr};
 }  // namespace
 
 Director* Director::getInstance() {
-    if (!g_director) g_director = new Director();
-    return g_director;
+    Director* d = g_director.load();
+    if (!d) {
+        d = new Director();
+        g_director.store(d);
+    }
+    return d;
 }
 
-Director* Director::getInstanceIfExists() { return g_director; }
+Director* Director::getInstanceIfExists() { return g_director.load(); }
 
 void Director::destroyInstance() {
-    if (!g_director) return;
-    Director* d = g_director;
+    Director* d = g_director.load();
+    if (!d) return;
     if (d->m_runningScene) {
         d->m_runningScene->onExitTransitionDidStart();
         d->m_runningScene->onExit();
@@ -36,7 +44,7 @@ void Director::destroyInstance() {
     d->m_actionManager->update(0);
     AutoreleasePool::getInstance().drain();
     delete d;
-    g_director = nullptr;
+    g_director.store(nullptr);
 }
 
 Director::Director()

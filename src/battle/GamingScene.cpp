@@ -720,8 +720,12 @@ void GamingScene::removalStep() {
         Entity* e = ref.get();
         if (!e) continue;
         switch (e->getMyType()) {
-        case ObjType::Role:
-        case ObjType::Shield: drop(m_roleSideList, e); break;
+        case ObjType::Role: drop(m_roleSideList, e); break;
+        case ObjType::Shield:
+            // the cat's shield is on the role side, the boss's among the enemies
+            drop(m_roleSideList, e);
+            drop(m_enemyList, e);
+            break;
         case ObjType::Bullet:
             drop(m_playerBulletList, e);
             drop(m_monsterBulletList, e);

@@ -1,6 +1,12 @@
 // The game's one door to the host platform: advertisements, the rewarded
-// video, social login, sharing, the ranking service. The base does nothing;
-// each platform has its subclass (the desktop one only logs what it is asked).
+// video, social login, sharing and inviting, the friends' ranking
+// ("efficiency") service, the online flag and the platform's language.
+//
+// The game calls the virtual operations below (the base does nothing); each
+// platform has its subclass: StoreData_Android talks to the Java host layer,
+// StoreData_Desktop plays a small host of its own. The host answers through
+// NativeInvoke, on its own threads; every effect on the game is posted to the
+// game thread (GameThread).
 #pragma once
 
 #include <functional>
@@ -13,21 +19,30 @@
 
 class StoreData {
 public:
-    // The platform's instance, created on first use.
+    // At most this many ranking entries are passed on.
+    static constexpr size_t kMaxRankingEntries = 21;
+
+    // The platform's instance, created on first use (from any thread): the
+    // Android host when a Java VM has loaded the game, else the desktop host.
     static StoreData* getInstance();
     // Installs another instance (tests, other platforms); takes ownership.
     static void setInstance(StoreData* instance);
 
     virtual ~StoreData();
 
+    // Share through the share kit on `platform` (a platform number of the kit).
     virtual void openShareSdk(int platform) {}
+    // The share kit's completion: logs the platform.
     virtual void shareCB(int platform, int code, const std::string& msg);
     virtual void showAd() {}
     virtual void login(const char* platformName) {}
+    // Replaces the stored reward callback, then asks the host for a video.
     virtual void showRewardMovieAd(std::function<void()> onReward);
     virtual void showRate() {}
     virtual std::string getShareContent() { return ""; }
-    virtual void init() {}
+    // At application start, on the game thread: remembers the game thread
+    // (subclasses call this first).
+    virtual void init();
     virtual void initPlatform() {}
     virtual void uploadEfficiency(int score) {}
     virtual void querySelfEfficiency() {}
@@ -35,38 +50,31 @@ public:
     virtual void shareLevelComplete() {}
     virtual void appInvite() {}
 
-    // Ignored when the name is already registered.
+    // Ignored when the name is already registered. The listener must stay
+    // alive until removed.
     void addEfficiencyDelegate(const std::string& name, EfficiencyDelegate* delegate);
     void removeEfficiencyDelegate(const std::string& name);
+    bool hasEfficiencyDelegate(const std::string& name);
+
+    // The host finished a video (any thread): the stored callback, if any,
+    // is posted to the game thread and forgotten.
+    void onRewardMovieAdCB();
+    // A ranking answer, on the game thread: self true for the player's own
+    // entry (first of the list), false for the friends' list.
+    void queryEffOver(bool self, const std::vector<EfficiencyDelegate::EfficiencyValue>& values);
+    // After a social login, on the game thread: 1000 gold and 50 fish, once
+    // per save.
+    void loginSuccessful();
+
+    // True while a reward callback waits for its video.
+    bool hasRewardCallback();
 
 protected:
     StoreData() = default;
-    std::function<void()> m_rewardCallback;
-    std::map<std::string, EfficiencyDelegate*> m_efficiencyDelegates;
-    std::recursive_mutex m_listenerLock;
-};
-
-// Desktop: there is no host; every call is logged so a run shows what the
-// game asked for.
-class StoreData_Desktop : public StoreData {
-public:
-    StoreData_Desktop() = default;
-    void showAd() override;
-    void login(const char* platformName) override;
-    void showRewardMovieAd(std::function<void()> onReward) override;
-    void showRate() override;
-    void init() override;
-    void initPlatform() override;
-    void uploadEfficiency(int score) override;
-    void querySelfEfficiency() override;
-    void queryGlobalEfficiency() override;
-    void shareLevelComplete() override;
-    void appInvite() override;
-
-    // The names of the calls made so far, in order (tests).
-    const std::vector<std::string>& getCalls() const { return m_calls; }
 
 private:
-    void record(const std::string& call);
-    std::vector<std::string> m_calls;
+    std::mutex m_rewardLock;
+    std::function<void()> m_rewardCallback;
+    std::recursive_mutex m_listenerLock;
+    std::map<std::string, EfficiencyDelegate*> m_efficiencyDelegates;
 };

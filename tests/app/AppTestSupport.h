@@ -19,6 +19,7 @@
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
+#include "services/StoreData_Desktop.h"
 #include "support/TestSupport.h"
 
 namespace apptest {

@@ -66,3 +66,12 @@ TEST(DesktopOptions, AutoplayRunsTheBattleToItsEnd) {
     EXPECT_EQ(parseDesktopOptions({"--headless", "--autoplay", "--frames", "50"}).frames, 50u);
     EXPECT_FALSE(parseDesktopOptions({"--headless"}).autoplay);
 }
+
+TEST(DesktopOptions, CheckContentIsAModeOfItsOwn) {
+    const auto o = parseDesktopOptions({"--check-content", "--assets", "/some/tree"});
+    EXPECT_TRUE(o.error.empty()) << o.error;
+    EXPECT_TRUE(o.checkContent);
+    EXPECT_EQ(o.assetsDir, "/some/tree");
+    EXPECT_FALSE(parseDesktopOptions({"--headless"}).checkContent);
+    EXPECT_NE(desktopUsage().find("--check-content"), std::string::npos);
+}

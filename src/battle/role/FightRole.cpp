@@ -10,6 +10,8 @@
 #include "app/VornShaderAmature.h"
 #include "battle/bonus/AOEEntity.h"
 #include "battle/bonus/BonusEntity.h"
+#include "battle/BattleWorld.h"
+#include "battle/bonus/ShieldEntity.h"
 #include "battle/bullets/BulletBase.h"
 #include "battle/bullets/BulletLaser.h"
 #include "battle/role/WeaponAction.h"
@@ -186,9 +188,12 @@ void FightRole::addEffect(RoleEffect effect, float value) {
     switch (effect) {
     case RoleEffect::Shield:
         if (getChildByName("shield")) return;
-        // the shield entity belongs to the battle's bonus objects; until it
-        // exists the effect is refused rather than making the role immortal
-        log("FightRole: no shield entity to raise (strength %.1f)", value);
+        if (ShieldEntity* shield = ShieldEntity::create(ShieldInfo{value})) {
+            shield->setName("shield");
+            addChild(shield, 3);
+            if (BattleWorld* world = BattleWorld::current()) world->addRoleSide(shield);
+            shield->start();
+        }
         return;
     case RoleEffect::HitFlash: {
         stopActionByTag(kHitFlashTag);
