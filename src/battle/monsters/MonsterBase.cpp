@@ -12,7 +12,6 @@
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/MonsterPool.h"
 #include "battle/role/WeaponAction.h"
-#include "data/DBHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/base/Log.h"
@@ -40,23 +39,6 @@ int randomInt(int low, int high) {
     if (high <= low) return low;
     const unsigned span = static_cast<unsigned>(high - low) + 1u;
     return low + static_cast<int>(Director::getInstance()->getRandomEngine()() % span);
-}
-
-bool isHeroPiece(GameItem type) { return type == 7 || type == 8; }
-
-// False when this level has already given that piece; records it otherwise.
-bool takeHeroPiece(BattleWorld* scene, GameItem type) {
-    const TollgatePosition position(scene->getStarID(), scene->getTollgateIndex());
-    DBHelper* db = DBHelper::getInstance();
-    std::vector<GameItem> found = db->queryHeroPiece(position);
-    if (std::find(found.begin(), found.end(), type) != found.end()) return false;
-    if (found.empty()) {
-        db->insertHeroPiece(position, type);
-    } else {
-        found.push_back(type);
-        db->updateHeroPiece(position, found);
-    }
-    return true;
 }
 
 // A drop placed near an edge is pushed back inside.
@@ -177,7 +159,9 @@ void MonsterBase::generateBonus(const Vec2& target) {
     const Vec2 origin = layer->convertToNodeSpace(getWorldPosition());
     for (const ItemChance& entry : m_bonusList) {
         if (drawChance() > entry.chance) continue;
-        if (isHeroPiece(entry.itemID) && !takeHeroPiece(scene, entry.itemID)) continue;
+        // a piece this level has given is not dropped again; a new one is
+        // recorded only when the cat collects it
+        if (BonusEntity::isHeroPiece(entry.itemID) && BonusEntity::isHeroPieceFound(entry.itemID)) continue;
         int count = entry.num;
         int ring = 0, range = kFirstRingRange;
         while (count >= 1) {

@@ -85,8 +85,8 @@ public:
     // Rolls every drop entry and spreads the units that come in rings around
     // the monster: at most 2 units per bonus entity, 8 per ring, each ring
     // wider and leaving 0.1 s later; they fly to target. A hero piece the
-    // level has already given is skipped, a new one is recorded. Nothing
-    // without a running battle.
+    // level has already given is skipped (a new one is recorded when the cat
+    // collects it). Nothing without a running battle.
     void generateBonus(const engine::Vec2& target);
 
     // The "monster_bloodbar1" bar, then as an entity does.
