@@ -11,10 +11,14 @@
 #include "battle/effects/Toast.h"
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/MonsterPool.h"
+#include "battle/monsters/Monster.h"
 #include "battle/role/WeaponAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/EaseActions.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/LoadingBar.h"
@@ -83,6 +87,28 @@ bool MonsterBase::init(const MonsterInfo& info) {
     m_laserTimers.clear();
     m_lifeEnded = false;
     return true;
+}
+
+Armature* MonsterBase::createArmatureOf(const std::string& file, int monsterID) {
+    const std::string name = Monster::armatureNameOf(file);
+    ArmatureDataManager* data = ArmatureDataManager::getInstance();
+    if (!name.empty() && !data->getArmatureData(name)) {
+        const std::string path = "game/monster/" + name + ".ExportJson";
+        if (FileUtils::getInstance()->isFileExist(path)) data->addArmatureFileInfo(path);
+    }
+    Armature* armature = nullptr;
+    if (!name.empty() && data->getArmatureData(name)) armature = Armature::create(name);
+    if (!armature) {
+        log("MonsterBase: no armature \"%s\" for monster %d; it works unseen", name.c_str(), monsterID);
+        armature = Armature::create();
+    }
+    return armature;
+}
+
+Rect MonsterBase::getMySize(const Armature* armature, float fallback) {
+    Rect box = armature ? armature->getBoundingBox() : Rect();
+    if (box.size.width <= 0 || box.size.height <= 0) box = Rect(-fallback / 2, -fallback / 2, fallback, fallback);
+    return box;
 }
 
 void MonsterBase::setWeaponAction(std::unique_ptr<WeaponAction> weapon) { m_weaponAction = std::move(weapon); }

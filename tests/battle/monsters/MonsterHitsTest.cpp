@@ -240,6 +240,36 @@ TEST_F(MonsterTest, FadedMonsterIgnoresAllButTheElectromagneticBullet) {
     EXPECT_EQ(monster->getiHP(), 30);
 }
 
+TEST_F(MonsterTest, TheElectromagneticBulletReachesAFadedMonsterThroughTheBattlesPasses) {
+    RefPtr<Monster> monster = spawn(kFading, Vec2(360, 1000));
+    stepFrames(1);
+    ASSERT_EQ(monster->getMonsterState(), MonsterState::Faded);
+    ASSERT_FALSE(monster->getisActiveCol());
+    struct Case {
+        BulletInfo::BulletType type;
+        bool reaches;
+    };
+    for (const Case c : {Case{BulletInfo::TypeNormal, false}, Case{BulletInfo::TypeIce, false},
+                         Case{BulletInfo::TypeElectromagnetic, true}}) {
+        BulletBase* b = bullet(c.type, 20, monster->getPosition());
+        ASSERT_NE(b, nullptr);
+        b->setisActiveCol(true);
+        b->setActRect(engine::Rect(-10, -10, 20, 20));
+        if (auto* em = dynamic_cast<BulletElectromagnetic*>(b)) em->setSlownType(BulletSlownType::RoleElectromagnetic);
+        if (c.reaches) {
+            // the battle's own pass finds the faded monster among its defenders
+            battle->addPlayerBullet(b);
+            battle->gameUpdate(0.f);
+            EXPECT_EQ(monster->getMonsterState(), MonsterState::Slowed);
+        } else {
+            EXPECT_FALSE(b->attack(monster.get())) << c.type;
+            EXPECT_EQ(monster->getMonsterState(), MonsterState::Faded) << c.type;
+        }
+    }
+    EXPECT_EQ(monster->getiHP(), 50);
+    EXPECT_TRUE(monster->getisActiveCol());
+}
+
 TEST_F(MonsterTest, FadeAlternatesOnEnemyTime) {
     struct Case {
         float factor;
