@@ -45,6 +45,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -105,7 +107,18 @@ std::string desktopUsage() {
            "  --level STAR-LEVEL    go straight into that battle (e.g. 1-1)\n"
            "  --autoplay            aim at the lowest monster and hold fire; a headless\n"
            "                        run ends with the battle and prints its outcome\n"
+           "  --check-content       check the asset tree's tables, print every problem\n"
+           "                        (status 1 when there is one)\n"
            "  --script FILE         with --headless: play the script's taps, waits and\n"
            "                        checks (docs/headless-scripts.md); exit 1 on a failure\n"
            "  --verbose, -v         print the log\n";
+}
+
+uint32_t randomSeedFor(const DesktopOptions& options, uint64_t clockTicks) {
+    if (options.hasSeed) return options.seed;
+    // every bit of the reading counts, the fast-changing ones most
+    uint64_t x = clockTicks + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(x ^ (x >> 31));
 }

@@ -20,10 +20,17 @@ struct DesktopOptions {
     int startStar = 0, startLevel = 0;
     // --autoplay: each frame the role aims at the lowest monster and holds fire
     bool autoplay = false;
+    // --check-content: check the asset tree's tables and exit
+    bool checkContent = false;
     // --script FILE: with --headless, play the script's taps, waits and checks
     std::string script;
     std::string error;  // set when the command line is not understood
 };
+
+// The seed of the game's random numbers: --seed when given (a repeatable
+// run), else one taken from the clock reading, so that every game plays
+// differently.
+uint32_t randomSeedFor(const DesktopOptions& options, uint64_t clockTicks);
 
 // Parses argv (without the program name). Unknown options set `error`.
 DesktopOptions parseDesktopOptions(const std::vector<std::string>& args);

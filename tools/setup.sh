@@ -13,7 +13,7 @@ packages=(
   libtinyxml2-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   libjpeg62-turbo-dev openjdk-17-jdk-headless
-  fonts-wqy-microhei fonts-dejavu-core
+  fonts-wqy-microhei fonts-dejavu-core python3-pil
   xvfb
 )
 missing=()

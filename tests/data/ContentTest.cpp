@@ -123,8 +123,11 @@ TEST_F(ContentTest, CataloguesAreComplete) {
     for (int sid = 1; sid <= 3; ++sid) {
         ASSERT_NE(nullptr, data->getCatSkin(sid));
         EXPECT_EQ(sid, config->getRoleInfo(sid).id);
-        EXPECT_EQ(sid, config->getPetInfo(sid).sid);
-        EXPECT_FALSE(config->getPetInfo(sid).petfile.empty());
+    }
+    // pets are looked up by their row, 0 to 2
+    for (int pet = 0; pet <= 2; ++pet) {
+        EXPECT_EQ(1u, config->getPetMap().count(pet)) << pet;
+        EXPECT_FALSE(config->getPetInfo(pet).petfile.empty()) << pet;
     }
     EXPECT_TRUE(config->checkCatSkinIsHave(1));
     EXPECT_EQ(7, data->getSignAllDay());

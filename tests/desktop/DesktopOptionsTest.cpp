@@ -1,3 +1,4 @@
+#include <set>
 #include <gtest/gtest.h>
 
 #include "DesktopOptions.h"
@@ -56,6 +57,21 @@ TEST(DesktopOptions, SeedAndWindow) {
     EXPECT_TRUE(o.verbose);
 }
 
+TEST(DesktopOptions, WithoutASeedEachGameDrawsItsOwnFromTheClock) {
+    const auto seeded = parseDesktopOptions({"--seed", "42"});
+    EXPECT_EQ(randomSeedFor(seeded, 1000), 42u);
+    EXPECT_EQ(randomSeedFor(seeded, 2000), 42u);
+
+    const auto unseeded = parseDesktopOptions({});
+    // readings a nanosecond apart give seeds far apart
+    std::set<uint32_t> seeds;
+    for (uint64_t t = 1'766'000'000'000'000'000ull; seeds.size() < 100; ++t) {
+        const uint32_t seed = randomSeedFor(unseeded, t);
+        EXPECT_TRUE(seeds.insert(seed).second);
+    }
+    EXPECT_EQ(randomSeedFor(unseeded, 5), randomSeedFor(unseeded, 5));
+}
+
 }  // namespace
 
 TEST(DesktopOptions, AutoplayRunsTheBattleToItsEnd) {
@@ -65,4 +81,13 @@ TEST(DesktopOptions, AutoplayRunsTheBattleToItsEnd) {
     EXPECT_EQ(o.frames, 36000u);  // a cap, not the short default
     EXPECT_EQ(parseDesktopOptions({"--headless", "--autoplay", "--frames", "50"}).frames, 50u);
     EXPECT_FALSE(parseDesktopOptions({"--headless"}).autoplay);
+}
+
+TEST(DesktopOptions, CheckContentIsAModeOfItsOwn) {
+    const auto o = parseDesktopOptions({"--check-content", "--assets", "/some/tree"});
+    EXPECT_TRUE(o.error.empty()) << o.error;
+    EXPECT_TRUE(o.checkContent);
+    EXPECT_EQ(o.assetsDir, "/some/tree");
+    EXPECT_FALSE(parseDesktopOptions({"--headless"}).checkContent);
+    EXPECT_NE(desktopUsage().find("--check-content"), std::string::npos);
 }

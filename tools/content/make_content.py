@@ -255,13 +255,13 @@ for folder, lang in LANGUAGES:
 # The pets: the first one follows from the first launch (it is unlocked
 # then, so it has no price); the others unlock with the role level.
 PET_ROWS = [
-    {"sid": 1, "priceType": 4, "price": 0, "needLv": 0, "star": 1, "name": ("小黄鸡", "Chick"), "desc": 1201,
+    {"sid": 0, "priceType": 4, "price": 0, "needLv": 0, "star": 1, "name": ("小黄鸡", "Chick"), "desc": 1201,
      "style": "pet_1", "styleIcon": "pet_card_1.png", "atkDistance": 150, "atkType": 1, "speed": 200, "atk": 6,
      "ability": 300},
-    {"sid": 2, "priceType": 4, "price": 2500, "needLv": 5, "star": 2, "name": ("冰企鹅", "Ice penguin"), "desc": 1202,
+    {"sid": 1, "priceType": 4, "price": 2500, "needLv": 5, "star": 2, "name": ("冰企鹅", "Ice penguin"), "desc": 1202,
      "style": "pet_2", "styleIcon": "pet_card_2.png", "atkDistance": 300, "atkType": 2, "speed": 220, "atk": 8,
      "ability": 600},
-    {"sid": 3, "priceType": 3, "price": 120, "needLv": 11, "star": 3, "name": ("电光松鼠", "Spark squirrel"),
+    {"sid": 2, "priceType": 3, "price": 120, "needLv": 11, "star": 3, "name": ("电光松鼠", "Spark squirrel"),
      "desc": 1203, "style": "pet_3", "styleIcon": "pet_card_3.png", "atkDistance": 300, "atkType": 3, "speed": 260,
      "atk": 12, "ability": 1000},
 ]
@@ -274,11 +274,11 @@ for folder, lang in LANGUAGES:
 # task awards), never drops.
 def ownership_schedule(task_awards):
     goods = sorted([("weapon", sid, w["need"], w["ptype"], w["price"]) for sid, w in weapon_table.items() if sid != 1] +
-                   [("pet", p["sid"], p["needLv"], p["priceType"], p["price"]) for p in PET_ROWS if p["sid"] != 1],
+                   [("pet", p["sid"], p["needLv"], p["priceType"], p["price"]) for p in PET_ROWS if p["sid"] != 0],
                    key=lambda g: (g[2], g[1]))
     money = {3: 0, 4: 0}
     total_exp = 0
-    owned = {("weapon", 1), ("pet", 1)}
+    owned = {("weapon", 1), ("pet", 0)}
     before = {}
     bought_at = {}
     for n, (s, l) in enumerate(CAMPAIGN, 1):
@@ -503,9 +503,10 @@ write("xml/skill_2_data.txt", "\n".join(fmt(3 + 0.1 * i) for i in range(ROLE_LEV
 write("xml/skill_3_data.txt", "\n".join(fmt(5 + 0.15 * i) for i in range(ROLE_LEVELS + 1)))
 
 # ---------------------------------------------------------------- roles, skins, pets
-ROLES = [(1, ("橘猫", "Ginger cat"), ("勇敢的橘猫", "A brave ginger cat")),
-         (2, ("黑猫", "Black cat"), ("敏捷的黑猫", "A nimble black cat")),
-         (3, ("白猫", "White cat"), ("高贵的白猫", "A noble white cat"))]
+# the same names as the skins' texts (1101 .. 1103) of the game text table
+ROLES = [(1, ("橘猫", "Ginger"), ("炮台猫：爪子稳，眼睛尖。", "The turret cat: steady paws, sharp eyes.")),
+         (2, ("灰猫", "Misty"), ("灰猫：雾里射得更快。", "A grey cat that shoots faster in the fog.")),
+         (3, ("白猫", "Snowy"), ("白猫：从不错过奖励。", "A snow-white cat that never misses a bonus."))]
 for folder, lang in LANGUAGES:
     roles = [{"id": i, "count": 5, "file": "armature/cat_%d.json" % i, "arname": "cat_%d" % i,
               "name": n[lang], "desc": d[lang]} for i, n, d in ROLES]
@@ -520,7 +521,8 @@ skins = [
      "ragmentStyle": "fragment_3.png", "blackStyle": "black_3.png", "iconStyle": "icon_3.png", "descid": 1113},
 ]
 write("xml/cat_skin.xml", xml_rows("skins", "sample", skins))
-pets = [{"sid": i, "petfile": "armature/pet_%d.json" % i, "arname": "pet_%d" % i, "bulletType": bt,
+# pets are looked up by their row: sids 0, 1, 2 (the armatures are pet_1 .. pet_3)
+pets = [{"sid": i - 1, "petfile": "armature/pet_%d.json" % i, "arname": "pet_%d" % i, "bulletType": bt,
          "bulletRes": res, "att": att} for i, bt, res, att in
         ((1, 1, "game/bullets/pet_normal.png", 6), (2, 5, "game/bullets/pet_ice.png", 8),
          (3, 7, "game/animpacker/bullet_electronic", 12))]

@@ -1,10 +1,52 @@
 #include "screens/main/GameMainScene.h"
 
-#include "engine/render/LayerColor.h"
+#include <algorithm>
+#include <random>
+
+#include "app/ButtonListenerAction.h"
+#include "app/GameGlobal.h"
+#include "app/VornLoadingScene.h"
+#include "data/GameConfig.h"
+#include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "screens/dialogs/SetingLayer.h"
+#include "screens/dialogs/WaitDialog.h"
+#include "screens/main/ButtonArmature.h"
+#include "screens/main/ComingSoonLayer.h"
+#include "screens/main/FishFromVideo.h"
+#include "screens/main/GameMainColor.h"
+#include "screens/main/ResourceShow.h"
+#include "screens/main/ScreenTexts.h"
+#include "screens/starmap/StarsView.h"
+#include "services/GameMusicTools.h"
+#include "services/StoreData.h"
 
 using namespace engine;
+
+namespace {
+const char* const kClickSound = "music/button_click.mp3";
+const char* const kMusic = "music/main_interface.mp3";
+const char* const kGiftButton = "gift_bt";
+
+std::mt19937& rng() { return Director::getInstance()->getRandomEngine(); }
+float random01() { return std::uniform_real_distribution<float>(0.f, 1.f)(rng()); }
+int randomBelow(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng()); }
+
+template <class T = Node>
+T* seek(Node* root, const std::string& name) {
+    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
+}
+}  // namespace
 
 Scene* GameMainScene::createScene() {
     Scene* scene = Scene::create();
@@ -15,13 +57,306 @@ Scene* GameMainScene::createScene() {
 
 GameMainScene* GameMainScene::create() { return createAutoreleased<GameMainScene>(); }
 
+const std::vector<std::string>& GameMainScene::buttonNames() {
+    static const std::vector<std::string> names = {"btn_cj", "btn_phb", "btn_sp",  "b_fx",    "b_f",
+                                                   "b_w",    "b_x",     "shezi_bt", "shangdian_bt", "wuqi_bt",
+                                                   "miaowu_bt", "btn_cw", "qiandao_bt", kGiftButton};
+    return names;
+}
+
 bool GameMainScene::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::getInstance()->getWinSize();
-    if (LayerColor* bg = LayerColor::create(Color4B(36, 58, 94, 255))) addChild(bg, -1);
-    if (Label* title = Label::createWithSystemFont("Vornpaw", "", 64)) {
-        title->setPosition(win.width / 2, win.height * 0.6f);
-        addChild(title);
+    setName("GameMainScene");
+    setContentSize(Director::getInstance()->getWinSize());
+
+    if (GameMainColor* backdrop = GameMainColor::create()) addChild(backdrop, 0);
+    addStarField();
+    m_heidong = createScreenArmature("heidong_Animation");
+    if (m_heidong) {
+        addChild(m_heidong, 0);
+        m_heidong->getAnimation()->play("Animation1");
+        callHeidong();
     }
+    callLiuXing();
+
+    m_stars = StarsView::create();
+    if (m_stars) addChild(m_stars, 1);
+
+    m_root = ui::LayoutLoader::createNode("cbcsb/GameMainScene.csb");
+    if (!m_root) {
+        log("GameMainScene: no layout; the hub shows the star selector only");
+        return true;
+    }
+    m_root->setName("GameMainSceneCsb");
+    addChild(m_root, 4);
+    wireButtons();
+
+    if (Node* share = ui::LayoutLoader::createNode("cbcsb/shareBar.csb")) {
+        m_shareBar = share;
+        share->setName("shareBar");
+        share->setVisible(false);
+        m_root->addChild(share, 5);
+        if (Node* anchor = seek(m_root, "b_fx")) share->setPosition(anchor->getPosition());
+        for (const auto& [name, code] : {std::pair<const char*, int>{"b_f", 11}, {"b_w", 2}, {"b_x", 0}}) {
+            const int platform = code;
+            if (auto* button = seek<ui::Button>(share, name))
+                ButtonListenerAction(button, [platform] { StoreData::getInstance()->openShareSdk(platform); },
+                                     kClickSound);
+        }
+    }
+
+    if (Node* lv = seek(m_root, "lv_bg")) {
+        m_levelText = seek<ui::TextWidgetBase>(lv, "lv_text");
+        m_expText = seek<ui::TextWidgetBase>(lv, "exp_text");
+        m_expBar = seek<ui::LoadingBar>(lv, "expBar");
+    }
+    for (const auto& [name, id] :
+         {std::pair<const char*, int>{"wuqi_text", ScreenTexts::ScreenWeapons}, {"cw_text", ScreenTexts::ScreenPets},
+          {"miaowu_text", ScreenTexts::ScreenSkins}, {"shangdian_text", ScreenTexts::ScreenStore},
+          {"qiandao_text", ScreenTexts::ScreenSignIn}, {"shezi_text", ScreenTexts::ScreenSettings}}) {
+        if (auto* caption = seek<ui::TextWidgetBase>(m_root, name)) caption->setString(ScreenTexts::get(id));
+    }
+    updateTopLayer();
+    updateGiftBag();
+
+    m_resources = ResourceShow::create();
+    if (m_resources) {
+        m_resources->setName("ResourceShow_GameMainScene");
+        m_root->addChild(m_resources, 4);
+    }
+    updateVideoDot();
+    scheduleUpdate();
     return true;
+}
+
+void GameMainScene::wireButtons() {
+    struct Entry {
+        const char* name;
+        int label;             // game text naming the label picture, 0 for none
+        const char* armature;  // decoration
+        int soonText;          // the screen it opens, while that screen is not built
+    };
+    const Entry entries[] = {
+        {"btn_cj", ScreenTexts::LabelAchievement, "mmtb_Animation", ScreenTexts::ScreenAchievements},
+        {"btn_phb", ScreenTexts::LabelRanking, "huizhang_Animation", ScreenTexts::ScreenRankings},
+        {"btn_sp", ScreenTexts::LabelVideo, "yubi_Animation", 0},
+        {"b_fx", ScreenTexts::LabelShare, "xx_Animation", 0},
+        {"shezi_bt", 0, nullptr, 0},
+        {"shangdian_bt", 0, nullptr, ScreenTexts::ScreenStore},
+        {"wuqi_bt", 0, nullptr, ScreenTexts::ScreenWeapons},
+        {"miaowu_bt", 0, nullptr, ScreenTexts::ScreenSkins},
+        {"btn_cw", 0, nullptr, ScreenTexts::ScreenPets},
+        {"qiandao_bt", 0, nullptr, ScreenTexts::ScreenSignIn},
+    };
+    for (const Entry& e : entries) {
+        auto* button = seek<ui::Button>(m_root, e.name);
+        if (!button) continue;
+        if (e.armature) ButtonArmature(button, ScreenTexts::get(e.label), e.armature, true);
+        const std::string name = e.name;
+        const int soon = e.soonText;
+        ButtonListenerAction(button, [this, name, soon] {
+            if (name == "btn_sp") {
+                FishFromVideo* video = FishFromVideo::getInstance();
+                if (!video->beginPlayVideo() && video->getRemainCount() > 0) {
+                    if (!getChildByName("WaitDialog"))
+                        if (WaitDialog* wait = WaitDialog::create()) addChild(wait, 10);
+                }
+                return;
+            }
+            if (name == "b_fx") {
+                if (m_shareBar) m_shareBar->setVisible(!m_shareBar->isVisible());
+                return;
+            }
+            if (name == "shezi_bt") {
+                if (SetingLayer* settings = SetingLayer::create()) addChild(settings, 5);
+                return;
+            }
+            if (name == "wuqi_bt" || name == "btn_cw") {
+                // these screens tell the hub when they close
+                openComingSoon(soon);
+                return;
+            }
+            openComingSoon(soon);
+        }, kClickSound);
+    }
+}
+
+void GameMainScene::openComingSoon(int screenTextId) {
+    if (getChildByName("ComingSoonLayer")) return;
+    if (ComingSoonLayer* soon = ComingSoonLayer::create(screenTextId)) addChild(soon, 5);
+}
+
+void GameMainScene::addStarField() {
+    // faint twinkling stars over the backdrop colour
+    const Size win = Director::getInstance()->getWinSize();
+    for (int i = 0; i < 36; ++i) {
+        Sprite* star = Sprite::create("res/GameMainScene/twinkle.png");
+        if (!star) return;
+        star->setPosition(win.width * random01(), win.height * random01());
+        star->setScale(0.08f + 0.14f * random01());
+        star->setOpacity(static_cast<uint8_t>(80 + 150 * random01()));
+        const float period = 1.5f + 2.5f * random01();
+        star->runAction(RepeatForever::create(Sequence::create(DelayTime::create(3.f * random01()),
+                                                               FadeTo::create(period, 40), FadeTo::create(period, 230))));
+        addChild(star, 0);
+    }
+}
+
+void GameMainScene::onEnter() {
+    Layer::onEnter();
+    if (GameConfig::getInstance()->getMusicOn()) GameMusicTools::getInstance()->playBgMusic(kMusic);
+    StoreData::getInstance()->addEfficiencyDelegate("GameMainScene", this);
+}
+
+void GameMainScene::onExit() {
+    Layer::onExit();
+    StoreData::getInstance()->removeEfficiencyDelegate("GameMainScene");
+}
+
+void GameMainScene::update(float) { FishFromVideo::getInstance()->isPlayVideo(); }
+
+void GameMainScene::exeMsg(MsgType type, int, Node*) {
+    switch (type) {
+        case ResourceChanged:
+            updateTopLayer();
+            break;
+        case GiftBagChanged:
+            updateGiftBag();
+            break;
+        case VideoStateChanged:
+            updateVideoDot();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameMainScene::updateTopLayer() {
+    // nothing counts achievements or sign-in days yet: their dots stay hidden
+    if (Node* dot = seek(m_root, "i_dcj")) dot->setVisible(false);
+    if (Node* dot = seek(m_root, "i_dqd")) dot->setVisible(false);
+    GameConfig* config = GameConfig::getInstance();
+    const int level = config->getCurrentLevel();
+    const int exp = config->getCurrentExp();
+    const int next = config->getNextLevelExp(level + 1);
+    if (m_levelText) m_levelText->setString(std::to_string(level));
+    if (next > 0) {
+        if (m_expText) m_expText->setString(std::to_string(exp) + "/" + std::to_string(next));
+        if (m_expBar) m_expBar->setPercent(std::min(100.f, static_cast<float>(exp) / static_cast<float>(next) * 100.f));
+    } else {
+        // past the table's last level (or no table): a full bar and the bare amount
+        if (m_expText) m_expText->setString(std::to_string(exp));
+        if (m_expBar) m_expBar->setPercent(100.f);
+    }
+}
+
+void GameMainScene::updateVideoDot() {
+    Node* dot = seek(m_root, "i_dsp");
+    if (!dot) return;
+    const int remain = FishFromVideo::getInstance()->getRemainCount();
+    dot->setVisible(remain > 0);
+    if (auto* count = seek<ui::TextWidgetBase>(dot, "bf_0")) count->setString(std::to_string(remain));
+}
+
+void GameMainScene::updateGiftBag() {
+    auto* list = seek<ui::ListView>(m_root, "l_0");
+    if (!list) return;
+    // the gift bags come with the store; until then one gift button opens it
+    for (ssize_t i = 0; i < static_cast<ssize_t>(list->getItems().size()); ++i)
+        if (list->getItem(i) && list->getItem(i)->getName() == kGiftButton) return;
+    ui::Button* gift = ui::Button::create("res/GameMainScene/gift_bt.png");
+    if (!gift) return;
+    gift->setName(kGiftButton);
+    gift->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(2.f), RotateTo::create(0.08f, 12.f), RotateTo::create(0.16f, -12.f),
+                         RotateTo::create(0.16f, 8.f), RotateTo::create(0.08f, 0.f))));
+    ButtonListenerAction(gift, [this] { openComingSoon(ScreenTexts::ScreenGiftBags); }, kClickSound);
+    list->pushBackCustomItem(gift);
+}
+
+void GameMainScene::childCloseCB(const std::string& name) {
+    if (name != "WeaponLayer" && name != "PetLayer") return;
+    // the tutorial guide continues here once it exists
+}
+
+void GameMainScene::itemCallBack(int star) {
+    if (star <= 0) return;
+    VornLoadingScene* loading = VornLoadingScene::create(SceneTag::Main, SceneTag::DuplicateChoice);
+    if (!loading) return;
+    loading->setTollgatePosition(TollgatePosition(star, 0));
+    loading->startRun();
+}
+
+void GameMainScene::callHeidong() {
+    if (!m_heidong) return;
+    m_heidong->setPosition(100.f + 520.f * random01(), 100.f + 1080.f * random01());
+    const float s = 0.5f + random01();
+    m_heidong->setScale(s);
+    m_heidong->setOpacity(0);
+    const float d = 1.f + 3.f * random01();
+    m_heidong->runAction(Sequence::create(FadeTo::create(d, static_cast<uint8_t>(s * 50.f)), FadeTo::create(d, 0),
+                                          DelayTime::create(30.f * random01()),
+                                          CallFunc::create([this] { callHeidong(); })));
+}
+
+void GameMainScene::callYunshi() {
+    const int k = randomBelow(3);
+    float longest = 0.f;
+    for (int i = 0; i <= k; ++i) {
+        const float delay = 6.f * random01();
+        longest = std::max(longest, delay + 5.f + 0.3f);
+        const Vec2 start(100.f + 720.f * random01(), 1280.f * random01());
+        const Vec2 target(start.x - 820.f * random01(), start.y);
+        const float s = 0.6f + 0.4f * random01();
+        Sprite* rock = Sprite::create("res/GameMainScene/yushi" + std::to_string(1 + randomBelow(4)) + ".png");
+        if (!rock) continue;
+        rock->setPosition(start);
+        rock->setScale(s);
+        rock->setOpacity(0);
+        addChild(rock, 0);
+        rock->runAction(Sequence::create(
+            DelayTime::create(delay), FadeIn::create(0.3f),
+            Spawn::create(EaseIn::create(Spawn::create(MoveTo::create(5.f, target), ScaleTo::create(5.f, 0.2f * s),
+                                                       FadeOut::create(6.f)),
+                                         3.f),
+                          RotateBy::create(5.f, 720.f)),
+            RemoveSelf::create()));
+    }
+    runAction(Sequence::create(DelayTime::create(longest + 15.f * random01()),
+                               CallFunc::create([this] { callLiuXing(); })));
+}
+
+void GameMainScene::callLiuXing() {
+    const int k = randomBelow(5);
+    float longest = 0.f;
+    for (int i = 0; i <= k; ++i) {
+        const float delay = 2.f * random01();
+        longest = std::max(longest, delay + 0.6f);
+        const float y = 200.f + 1280.f * random01();
+        Sprite* star = Sprite::create("res/GameMainScene/liuxing.png");
+        if (!star) continue;
+        star->setPosition(820.f, y);
+        star->setScale(0.5f + 0.5f * random01());
+        // the streak points along its flight, down to the left
+        star->setRotation(135.f);
+        addChild(star, 0);
+        star->runAction(Sequence::create(DelayTime::create(delay),
+                                         EaseIn::create(MoveTo::create(0.6f, Vec2(-100.f, y - 920.f)), 1.5f),
+                                         RemoveSelf::create()));
+    }
+    runAction(Sequence::create(DelayTime::create(longest + 15.f * random01()),
+                               CallFunc::create([this] { callYunshi(); })));
+}
+
+void GameMainScene::querySelfBack(const EfficiencyValue& value) {
+    log("query self back:%d", value.efficiency);
+    GameGlobal* global = GameGlobal::getInstance();
+    if (value.efficiency != 0 && value.efficiency != global->getCurrentEfficiency())
+        global->setCurrentEfficiency(value.efficiency);
+}
+
+void GameMainScene::queryBack(const std::vector<EfficiencyValue>& values) {
+    if (!values.empty()) GameGlobal::getInstance()->setGlobalEfficiencies(values);
+    for (const EfficiencyValue& v : values)
+        log("query back:name%s,rank:%d,effvalue:%d", v.name.c_str(), v.rank, v.efficiency);
 }

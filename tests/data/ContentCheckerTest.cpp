@@ -1,0 +1,157 @@
+// The content checker over the shipped tables, and over copies of them in
+// which one file is replaced by a small broken fixture: each fixture puts a
+// known fault back, and the checker must name it with its file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DataTestSupport.h"
+#include "data/ContentChecker.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string describeAll(const std::vector<ContentProblem>& problems) {
+    std::string text;
+    for (const ContentProblem& p : problems) text += ContentChecker::describe(p) + "\n";
+    return text;
+}
+
+bool reports(const std::vector<ContentProblem>& problems, const std::string& file, const std::string& message) {
+    for (const ContentProblem& p : problems)
+        if (p.file == file && p.message.find(message) != std::string::npos) return true;
+    return false;
+}
+
+class ContentCheckerTest : public datatest::DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        GameConfig::getInstance()->resetForTesting();
+    }
+    void TearDown() override {
+        if (!tree.empty()) fs::remove_all(tree);
+        DataTest::TearDown();
+    }
+    // A copy of the shipped tables; pictures and armatures come from the
+    // shipped tree behind it on the search paths.
+    void copyShippedTables() {
+        tree = writableDir() + "content-tree";
+        fs::remove_all(tree);
+        fs::create_directories(tree);
+        for (const char* folder : {"xml", "en_US", "english"})
+            fs::copy(fs::path(VORNPAW_TEST_ASSETS) / folder, fs::path(tree) / folder, fs::copy_options::recursive);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setAssetRoot(tree);
+        files->setSearchPaths({"", std::string(VORNPAW_TEST_ASSETS) + "/"});
+    }
+    void replace(const std::string& asset, const std::string& fixture) {
+        fs::copy_file(fs::path(datatest::fixtures()) / "content" / fixture, fs::path(tree) / asset,
+                      fs::copy_options::overwrite_existing);
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+    }
+    std::string tree;
+};
+
+TEST_F(ContentCheckerTest, TheShippedContentHasNoProblem) {
+    engine::FileUtils::getInstance()->setAssetRoot(VORNPAW_TEST_ASSETS);
+    const std::vector<ContentProblem> problems = ContentChecker().check();
+    EXPECT_TRUE(problems.empty()) << describeAll(problems);
+    // the search paths and the language are left as they were
+    EXPECT_EQ(std::vector<std::string>{""}, engine::FileUtils::getInstance()->getSearchPaths());
+    EXPECT_EQ("", LocaleManager::getInstance()->getLocaleLanguage());
+}
+
+TEST_F(ContentCheckerTest, ACopyOfTheShippedTablesHasNoProblem) {
+    copyShippedTables();
+    const std::vector<ContentProblem> problems = ContentChecker().check();
+    EXPECT_TRUE(problems.empty()) << describeAll(problems);
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* asset;    // the file replaced
+    const char* fixture;  // by this one of tests/data/fixtures/content
+    std::vector<std::pair<std::string, std::string>> expected;  // file, part of the message
+};
+
+TEST_F(ContentCheckerTest, EachFaultPutBackIsReportedWithItsFile) {
+    const std::string l11 = "xml/tollgateData/tollgateid_1_1.xml";
+    const std::string l12 = "xml/tollgateData/tollgateid_1_2.xml";
+    const std::string l15 = "xml/tollgateData/tollgateid_1_5.xml";
+    const BrokenCase cases[] = {
+        {"no experience in a base award", "xml/tollgateData/tollgateid_1_1.xml", "level_no_experience.xml",
+         {{l11, "base award grants no experience"}}},
+        {"an experience table the campaign cannot climb", "xml/r_exp2L.txt", "steep_exp2L.txt",
+         {{"xml/weapon_data.xml", "needs role level 2, but a player of the whole campaign reaches 0"},
+          {"xml/pet.xml", "needs role level 5"}}},
+        {"the free weapon beats the bought ones; flat upgrades", "xml/weapon_data.xml", "strong_free_weapon.xml",
+         {{"xml/weapon_data.xml", "no more than the free"},
+          {"xml/weapon_data.xml", "costs no more than the one before"}}},
+        {"skin 3 needs more pieces than can drop", "xml/cat_skin.xml", "greedy_skin.xml",
+         {{"xml/cat_skin.xml", "needs 40 pieces, but at most 30 can ever drop"}}},
+        {"task 5 with the count first: \"Defeat 101 \"", "xml/tollgateData/tollgateid_1_2.xml",
+         "level_hunt_count_first.xml",
+         {{l12, "names monster 3, which xml/monster.xml lacks"},
+          {"xml/taskid.xml", "does not show"},
+          {"en_US/xml/taskid.xml", "does not show"}}},
+        {"task 5 hunts a monster the level never sends", "xml/tollgateData/tollgateid_1_2.xml",
+         "level_hunt_absent_monster.xml", {{l12, "names monster 109, which the level never sends"}}},
+        {"English texts that say something else than the judging", "en_US/xml/taskid.xml", "en_taskid_old.xml",
+         {{"en_US/xml/taskid.xml", "still shows \"%s\""},
+          {"en_US/xml/taskid.xml", "says \"more than\""},
+          {"en_US/xml/taskid.xml", "says \"at most\""}}},
+        {"Chinese texts that say something else than the judging", "xml/taskid.xml", "zh_taskid_old.xml",
+         {{"xml/taskid.xml", "still shows \"%s\""},
+          {"xml/taskid.xml", "says \"超过\""},
+          {"xml/taskid.xml", "says \"不超过\""}}},
+        {"a gift level with awards its win screen never pays", "xml/tollgateData/tollgateid_1_5.xml",
+         "level_gift_with_awards.xml",
+         {{l15, "a gift level's base award is never paid"}, {l15, "a gift level's task awards are never paid"}}},
+        {"Chinese names in the English weapon table", "english/xml/weapon_data.xml", "english_weapons_in_chinese.xml",
+         {{"english/xml/weapon_data.xml", "is Chinese"}, {"english/xml/weapon_data.xml", "still has the Chinese text"}}},
+        {"a task naming a weapon the player cannot own yet", "xml/tollgateData/tollgateid_1_2.xml",
+         "level_unowned_weapon.xml", {{l12, "cannot own yet (role level 0, needs 16"}}},
+        {"tasks no player can meet", "xml/tollgateData/tollgateid_1_2.xml", "level_impossible_tasks.xml",
+         {{l12, "allows 5 s, but the level takes 12 s"},
+          {l12, "nothing reports task 4"},
+          {l12, "never met and never pays"},
+          {l12, "counts 9 monsters, the level sends 3"}}},
+        {"pets numbered from 1", "xml/pet.xml", "pets_numbered_from_one.xml",
+         {{"xml/pet.xml", "pets are looked up by their row"}}},
+        {"a role armature that does not exist", "xml/roleid.xml", "role_without_armature.xml",
+         {{"xml/roleid.xml", "the armature \"armature/cat_9.json\" is missing"}}},
+        {"a level file that is not XML", "xml/tollgateData/tollgateid_1_3.xml", "level_not_xml.xml",
+         {{"xml/tollgateData/tollgateid_1_3.xml", "has no wave entries (empty or not readable)"}}},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameConfig::getInstance()->resetForTesting();
+        copyShippedTables();
+        replace(c.asset, c.fixture);
+        engine::LogCapture log;  // the broken file may be logged by its loader
+        const std::vector<ContentProblem> problems = ContentChecker().check();
+        for (const auto& [file, message] : c.expected)
+            EXPECT_TRUE(reports(problems, file, message)) << "expected " << file << ": " << message << "\ngot:\n"
+                                                          << describeAll(problems);
+    }
+}
+
+TEST_F(ContentCheckerTest, AMissingTreeIsReportedNotCrashedOn) {
+    tree = writableDir() + "empty-tree";
+    fs::create_directories(tree);
+    engine::FileUtils::getInstance()->setAssetRoot(tree);
+    engine::LogCapture log;
+    const std::vector<ContentProblem> problems = ContentChecker().check();
+    EXPECT_TRUE(reports(problems, "xml/stars.xml", "no star has a level")) << describeAll(problems);
+    EXPECT_TRUE(reports(problems, "xml/weapon_data.xml", "the weapon given at the first launch is missing"))
+        << describeAll(problems);
+}
+
+TEST_F(ContentCheckerTest, AProblemReadsFileRecordAndMessage) {
+    EXPECT_EQ("xml/pet.xml [pet 1]: has no price", ContentChecker::describe({"xml/pet.xml", "pet 1", "has no price"}));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The fixture of the screens' tests: the application launched headless as
+// the desktop runner launches it (a private save folder, a fixed calendar
+// clock, the repository's assets), then routed to the screen under test.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/ButtonListenerAction.h"
+#include "app/GameClock.h"
+#include "app/VornLoadingScene.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Widget.h"
+#include "screens/main/FishFromVideo.h"
+#include "services/GameText.h"
+#include "services/LocaleManager.h"
+#include "services/StoreData.h"
+#include "services/StoreData_Desktop.h"
+#include "support/TestSupport.h"
+
+namespace screenstest {
+
+// 2025-12-23 12:00 UTC+8
+constexpr int64_t kNoonUtc8 = 1766419200 + 12 * 3600;
+
+// The desktop platform whose video plays until the test says it was watched.
+class RecordingStore : public StoreData_Desktop {
+public:
+    void showRewardMovieAd(std::function<void()> onReward) override {
+        StoreData::showRewardMovieAd(std::move(onReward));
+        ++m_videosAsked;
+    }
+    void openShareSdk(int platform) override { m_shares.push_back(platform); }
+    bool hasPendingVideo() { return hasRewardCallback(); }
+    int m_videosAsked = 0;
+    std::vector<int> m_shares;
+};
+
+class ScreensTest : public testsupport::EngineTest {
+protected:
+    // full: the real 720 x 1280 frame (screenshots); else half size
+    void SetUp() override { setUpWith(false); }
+    void setUpWith(bool full) {
+        EngineTest::SetUp();
+        engine::Device::setCurrentLanguageCode(m_language);
+        GameText::destroyInstance();
+        LocaleManager::getInstance()->setLocaleLanguage("");
+        GameData::destroyInstance();
+        GameData::setXMLFilePath("");
+        engine::UserDefault::destroyInstance();
+        GameConfig::getInstance()->resetForTesting();
+        GameClock::setNowForTesting(kNoonUtc8);
+        engine::AudioEngine::getInstance()->reset();
+        ButtonListenerAction::resetHold();
+        FishFromVideo::getInstance()->resetForTesting();
+        m_store = new RecordingStore();
+        StoreData::setInstance(m_store);
+        m_backend = full ? std::make_unique<engine::HeadlessBackend>(720, 1280)
+                         : std::make_unique<engine::HeadlessBackend>(360, 640);
+        engine::Backend::setCurrent(m_backend.get());
+    }
+    void TearDown() override {
+        engine::Director::destroyInstance();
+        engine::Backend::setCurrent(nullptr);
+        m_backend.reset();
+        StoreData::setInstance(nullptr);
+        GameClock::setNowForTesting(-1);
+        GameData::destroyInstance();
+        GameData::setXMLFilePath("");
+        engine::UserDefault::destroyInstance();
+        engine::Device::setCurrentLanguageCode("");
+        GameText::destroyInstance();
+        EngineTest::TearDown();
+    }
+
+    // Launches the game and lets the title load the tables and the save.
+    // Frames are drawn only when asked (screenshots): logic needs no pixels.
+    void launch(bool draw = false) {
+        ASSERT_TRUE(m_app.applicationDidFinishLaunching());
+        if (draw) director()->setRenderer(m_backend->getRenderer());
+        frames(1);
+    }
+    void frames(int n) { m_backend->stepFrames(n, 1.0 / 60.0, &m_app); }
+    void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
+
+    // Routes through the loading scene and waits for the slide to end.
+    void route(SceneTag from, SceneTag next, TollgatePosition position = {0, 0}) {
+        VornLoadingScene* loading = VornLoadingScene::create(from, next);
+        ASSERT_NE(loading, nullptr);
+        loading->setTollgatePosition(position);
+        loading->startRun();
+        frames(2);
+        seconds(0.6f);
+    }
+
+    engine::Scene* running() const {
+        engine::Scene* scene = director()->getRunningScene();
+        if (auto* t = dynamic_cast<engine::TransitionScene*>(scene)) scene = t->getInScene();
+        return scene;
+    }
+    template <class T>
+    T* layerOf() const {
+        engine::Scene* scene = running();
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        return nullptr;
+    }
+    template <class T = engine::Node>
+    T* find(const std::string& name) const {
+        engine::Scene* scene = running();
+        return scene ? engine::ui::LayoutLoader::seekNodeByName<T>(scene, name) : nullptr;
+    }
+
+    // A finger down and up on the middle of a node (design points).
+    void tap(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Rect box = node->getBoundingBox();
+        engine::Vec2 centre(box.getMidX(), box.getMidY());
+        if (node->getParent()) centre = node->getParent()->convertToWorldSpace(centre);
+        tapAt(centre);
+    }
+    void tapAt(const engine::Vec2& point) {
+        m_backend->touchBegan(0, point);
+        frames(1);
+        m_backend->touchEnded(0, point);
+        seconds(0.3f);  // the press animation runs before the action
+    }
+    void tapNamed(const std::string& name) { tap(find(name)); }
+
+    // Saves the frame under VORNPAW_SCREENSHOT_DIR when that is set.
+    void screenshot(const std::string& name) {
+        const char* dir = std::getenv("VORNPAW_SCREENSHOT_DIR");
+        if (!dir || !*dir) return;
+        EXPECT_TRUE(m_backend->saveScreenshot(std::string(dir) + "/" + name));
+    }
+
+    // The platform reports the video watched; the reward runs on the next frame.
+    void finishVideo() {
+        m_store->onRewardMovieAdCB();
+        frames(1);
+    }
+
+    engine::HeadlessBackend& backend() { return *m_backend; }
+    RecordingStore& store() { return *m_store; }
+    std::string m_language = "zh";
+
+private:
+    AppDelegate m_app;
+    std::unique_ptr<engine::HeadlessBackend> m_backend;
+    RecordingStore* m_store = nullptr;  // owned by StoreData
+};
+
+}  // namespace screenstest
