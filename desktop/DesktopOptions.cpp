@@ -113,3 +113,12 @@ std::string desktopUsage() {
            "                        checks (docs/headless-scripts.md); exit 1 on a failure\n"
            "  --verbose, -v         print the log\n";
 }
+
+uint32_t randomSeedFor(const DesktopOptions& options, uint64_t clockTicks) {
+    if (options.hasSeed) return options.seed;
+    // every bit of the reading counts, the fast-changing ones most
+    uint64_t x = clockTicks + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(x ^ (x >> 31));
+}

@@ -27,6 +27,11 @@ struct DesktopOptions {
     std::string error;  // set when the command line is not understood
 };
 
+// The seed of the game's random numbers: --seed when given (a repeatable
+// run), else one taken from the clock reading, so that every game plays
+// differently.
+uint32_t randomSeedFor(const DesktopOptions& options, uint64_t clockTicks);
+
 // Parses argv (without the program name). Unknown options set `error`.
 DesktopOptions parseDesktopOptions(const std::vector<std::string>& args);
 std::string desktopUsage();

@@ -1,5 +1,6 @@
 // The desktop entry point: the game in an SDL window, or headless on the
 // virtual clock with a screenshot of the last frame.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -148,10 +149,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vornpaw: %s\n", problem.c_str());
         return 2;
     }
-    if (options.hasSeed) {
-        engine::Director::getInstance()->setRandomSeed(options.seed);
-        std::srand(options.seed);
-        ::srand48(options.seed);
+    {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const uint32_t seed =
+            randomSeedFor(options, static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        engine::Director::getInstance()->setRandomSeed(seed);
+        std::srand(seed);
+        ::srand48(seed);
+        // a run worth repeating is repeated with --seed
+        engine::log("random seed %u", seed);
     }
     const int code = options.headless ? runHeadless(options) : runWindow(options);
     engine::Director::destroyInstance();

@@ -20,6 +20,8 @@ struct HttpClient::Job {
     double connectTimeout = 30;
     double readTimeout = 60;
     bool followRedirects = false;
+    size_t maxResponseSize = 0;
+    bool tooLarge = false;
 
     bool succeed = false;
     long code = 0;
@@ -37,9 +39,15 @@ namespace {
 HttpClient* g_client = nullptr;
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
-    auto* out = static_cast<std::vector<char>*>(user);
-    out->insert(out->end(), data, data + size * count);
-    return size * count;
+    auto* job = static_cast<HttpClient::Job*>(user);
+    const size_t n = size * count;
+    if (job->responseData.size() + n > job->maxResponseSize) {
+        // a short count aborts the transfer
+        job->tooLarge = true;
+        return 0;
+    }
+    job->responseData.insert(job->responseData.end(), data, data + n);
+    return n;
 }
 
 size_t writeHeader(char* data, size_t size, size_t count, void* user) {
@@ -112,6 +120,7 @@ void HttpClient::send(HttpRequest* request) {
     job->connectTimeout = m_connectTimeout;
     job->readTimeout = m_readTimeout;
     job->followRedirects = m_followRedirects;
+    job->maxResponseSize = m_maxResponseSize;
     // make sure the main-thread queue exists before a worker looks for it
     Director::getInstance();
 
@@ -218,7 +227,18 @@ void HttpClient::perform(void* handle, Job& job, std::atomic<bool>* stopping) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job.responseData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
+    // a declared length above the limit is refused before the body comes
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxResponseSize));
+    // plain web addresses only, redirects included: no file://, no other
+    // protocol a server could send the client to
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, writeHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &job.responseHeader);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -266,6 +286,8 @@ void HttpClient::perform(void* handle, Job& job, std::atomic<bool>* stopping) {
             job.responseData.clear();
             job.error = "curl error " + std::to_string(static_cast<int>(result)) + ": " +
                         (errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+            if (job.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+                job.error += " (answer larger than " + std::to_string(job.maxResponseSize) + " bytes)";
         }
     }
     // the handle keeps its connections for the next job but must not keep

@@ -9,8 +9,10 @@
 // A few worker threads run the transfers; every answer is handed to the
 // director's main-thread queue, so the callback runs on the main thread during
 // a later Director::mainLoop, never inside send(). Redirects are not followed
-// unless asked (the game follows them itself). TLS certificates are always
-// verified. Only the method, the URL without credentials or query and the
+// unless asked (the game follows them itself). Only http and https addresses
+// are fetched, redirects included. Every request has a connect and a total
+// timeout, and an answer larger than the size limit is refused (a failed
+// request). TLS certificates are always verified. Only the method, the URL without credentials or query and the
 // status code are logged; bodies and headers may carry secrets.
 //
 // Call everything on the main thread. Destroy the client before the director
@@ -53,6 +55,11 @@ public:
     // Seconds allowed for the whole request once sent (default 60).
     void setTimeoutForRead(double seconds) { m_readTimeout = seconds; }
     double getTimeoutForRead() const { return m_readTimeout; }
+    // Bytes an answer's body may have (default 8 MiB); larger answers fail
+    // with "answer larger than N bytes" in the error buffer.
+    static constexpr size_t kDefaultMaxResponseSize = 8u << 20;
+    void setMaxResponseSize(size_t bytes) { m_maxResponseSize = bytes; }
+    size_t getMaxResponseSize() const { return m_maxResponseSize; }
     // Off by default; when on, up to 10 redirects are followed and the answer
     // is the last one's. Applies to requests sent afterwards.
     void setFollowRedirects(bool follow) { m_followRedirects = follow; }
@@ -64,8 +71,10 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-private:
+    // One transfer's copy of its request and its answer (internal).
     struct Job;
+
+private:
     struct Token;
 
     HttpClient();
@@ -80,6 +89,7 @@ private:
     double m_connectTimeout = 30;
     double m_readTimeout = 60;
     bool m_followRedirects = false;
+    size_t m_maxResponseSize = kDefaultMaxResponseSize;
 
     // lets answers already queued on the main thread notice that the client
     // that sent them is gone; read and written on the main thread only

@@ -4,10 +4,12 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/JpegCodec.h"
 
 namespace engine {
 namespace {
@@ -56,7 +58,8 @@ bool runDecode(DecodeJob& job) {
     png_read_info(job.png, job.info);
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(job.png, job.info, &job.width, &job.height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    if (job.width == 0 || job.height == 0 || job.width > 16384 || job.height > 16384)
+    if (job.width == 0 || job.height == 0 || job.width > png_uint_32(Image::kMaxSide) ||
+        job.height > png_uint_32(Image::kMaxSide))
         png_error(job.png, "unsupported image size");
     // every colour type becomes RGBA8
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(job.png);
@@ -84,13 +87,16 @@ struct EncodeJob {
     std::vector<png_bytep> rows;
 };
 
-bool runEncode(EncodeJob& job, int width, int height) {
+bool runEncode(EncodeJob& job, int width, int height, bool rgb) {
     if (setjmp(job.error.jump)) return false;
     png_init_io(job.png, job.file);
-    png_set_IHDR(job.png, job.info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(job.png, job.info, png_uint_32(width), png_uint_32(height), 8,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(job.png, 3);
     png_write_info(job.png, job.info);
+    // the rows stay RGBA: the fourth byte of each pixel is dropped
+    if (rgb) png_set_filler(job.png, 0, PNG_FILLER_AFTER);
     png_write_image(job.png, job.rows.data());
     png_write_end(job.png, nullptr);
     return true;
@@ -118,6 +124,7 @@ bool Image::initWithFile(const std::string& filename) {
 bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string& name) {
     m_width = m_height = 0;
     m_data.clear();
+    m_format = Format::UNKNOWN;
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         log("Image: not a PNG image: %s", name.c_str());
         return false;
@@ -140,6 +147,30 @@ bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string&
     m_width = int(job.width);
     m_height = int(job.height);
     m_data = std::move(job.pixels);
+    m_format = Format::PNG;
+    return true;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t size, const std::string& name) {
+    m_width = m_height = 0;
+    m_data.clear();
+    m_format = Format::UNKNOWN;
+    if (data && size >= 8 && png_sig_cmp(data, 0, 8) == 0) return initWithPngData(data, size, name);
+    if (!jpeg::looksLikeJpeg(data, size)) {
+        log("Image: neither PNG nor JPEG: %s", name.c_str());
+        return false;
+    }
+    std::string error;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    if (!jpeg::decode(data, size, kMaxSide, width, height, pixels, error)) {
+        log("Image: cannot decode %s: %s", name.c_str(), error.c_str());
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    m_data = std::move(pixels);
+    m_format = Format::JPEG;
     return true;
 }
 
@@ -164,7 +195,29 @@ bool Image::saveToFile(const std::string& path) const {
     return savePng(path, m_width, m_height, m_data.data());
 }
 
+bool Image::saveToFile(const std::string& path, bool isToRGB) const {
+    if (!isValid()) {
+        log("Image: nothing to save to %s", path.c_str());
+        return false;
+    }
+    std::string ext = path.substr(path.find_last_of("./") == std::string::npos ? path.size() : path.find_last_of("./"));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".jpg" || ext == ".jpeg") {
+        std::string error;
+        if (!jpeg::encodeFile(path, m_width, m_height, m_data.data(), 90, error)) {
+            log("Image: cannot write %s: %s", path.c_str(), error.c_str());
+            return false;
+        }
+        return true;
+    }
+    return savePng(path, m_width, m_height, m_data.data(), isToRGB);
+}
+
 bool Image::savePng(const std::string& path, int width, int height, const uint8_t* rgba) {
+    return savePng(path, width, height, rgba, false);
+}
+
+bool Image::savePng(const std::string& path, int width, int height, const uint8_t* rgba, bool rgb) {
     if (width <= 0 || height <= 0 || !rgba) {
         log("Image: nothing to save to %s", path.c_str());
         return false;
@@ -181,7 +234,7 @@ bool Image::savePng(const std::string& path, int width, int height, const uint8_
     if (ok) {
         job.rows.resize(size_t(height));
         for (int y = 0; y < height; ++y) job.rows[size_t(y)] = const_cast<png_bytep>(rgba + size_t(y) * width * 4);
-        ok = runEncode(job, width, height);
+        ok = runEncode(job, width, height, rgb);
     }
     png_destroy_write_struct(job.png ? &job.png : nullptr, job.info ? &job.info : nullptr);
     const bool closed = std::fclose(job.file) == 0;

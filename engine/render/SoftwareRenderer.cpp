@@ -681,16 +681,23 @@ void SoftwareRenderer::ensureTarget() {
     m_height = h;
     m_pixels.assign(size_t(w) * size_t(h) * 4, 0);
     m_stencils.clear();
+    m_stencilsActive = 0;
     m_drawMask.clear();
-    m_drawingStencilShape = false;
+    m_shapeMasks.clear();
+    m_shapeDirty.clear();
 }
 
 void SoftwareRenderer::beginFrame(const Color4B& clearColor) {
     ensureTarget();
     m_clipStack.clear();
+    // a frame that ended with stencils open left the masks dirty
+    if (!m_stencils.empty()) {
+        m_drawMask.clear();
+        m_shapeMasks.clear();
+        m_shapeDirty.clear();
+    }
     m_stencils.clear();
-    m_drawMask.clear();
-    m_drawingStencilShape = false;
+    m_stencilsActive = 0;
     uint32_t packed;
     const uint8_t bytes[4] = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
     std::memcpy(&packed, bytes, 4);
@@ -703,9 +710,13 @@ void SoftwareRenderer::endFrame() {
         log("SoftwareRenderer: frame ended with %zu clip rects and %zu stencils open", m_clipStack.size(),
             m_stencils.size());
     m_clipStack.clear();
+    if (!m_stencils.empty()) {
+        m_drawMask.clear();
+        m_shapeMasks.clear();
+        m_shapeDirty.clear();
+    }
     m_stencils.clear();
-    m_drawMask.clear();
-    m_drawingStencilShape = false;
+    m_stencilsActive = 0;
 }
 
 SoftwareRenderer::PixelRect SoftwareRenderer::designToPixels(const Rect& r) const {
@@ -752,22 +763,62 @@ void SoftwareRenderer::popClipRect() {
 
 void SoftwareRenderer::beginStencil(float alphaThreshold, bool inverted) {
     ensureTarget();
+    const size_t pixels = size_t(m_width) * size_t(m_height);
+    if (m_drawMask.size() != pixels) m_drawMask.assign(pixels, 1);
+    const size_t depth = m_stencils.size();
+    if (m_shapeMasks.size() <= depth) {
+        m_shapeMasks.resize(depth + 1);
+        m_shapeDirty.resize(depth + 1);
+    }
+    std::vector<uint8_t>& shape = m_shapeMasks[depth];
+    if (shape.size() != pixels) {
+        shape.assign(pixels, 0);
+    } else {
+        // only what the last shape of this depth touched
+        const PixelRect& d = m_shapeDirty[depth];
+        for (int y = d.y0; y < d.y1; ++y) std::fill_n(&shape[size_t(y) * size_t(m_width) + size_t(d.x0)], d.x1 - d.x0, 0);
+    }
+    m_shapeDirty[depth] = PixelRect{};
     StencilLevel level;
-    level.mask.assign(size_t(m_width) * size_t(m_height), 0);
     // a threshold of 1 or more tests nothing: every covered pixel is in the shape
     level.threshold = alphaThreshold >= 1.f ? -1 : int(std::floor(std::max(0.f, alphaThreshold) * 255.f));
     level.inverted = inverted;
     m_stencils.push_back(std::move(level));
-    m_drawingStencilShape = true;
 }
 
 void SoftwareRenderer::endStencilShape() {
-    if (m_stencils.empty()) {
+    if (m_stencils.empty() || !m_stencils.back().drawingShape) {
         log("SoftwareRenderer: endStencilShape without beginStencil");
         return;
     }
-    m_drawingStencilShape = false;
-    rebuildStencilMask();
+    StencilLevel& level = m_stencils.back();
+    level.drawingShape = false;
+    ++m_stencilsActive;
+    const PixelRect& b = level.box;
+    const std::vector<uint8_t>& shape = m_shapeMasks[m_stencils.size() - 1];
+    // the level's test, inside its box, joins the draw mask
+    level.saved.resize(size_t(std::max(0, b.x1 - b.x0)) * size_t(std::max(0, b.y1 - b.y0)));
+    const uint8_t want = level.inverted ? 0 : 1;
+    size_t k = 0;
+    for (int y = b.y0; y < b.y1; ++y) {
+        const size_t row = size_t(y) * size_t(m_width);
+        for (int x = b.x0; x < b.x1; ++x, ++k) {
+            uint8_t& m = m_drawMask[row + size_t(x)];
+            level.saved[k] = m;
+            if (shape[row + size_t(x)] != want) m = 0;
+        }
+    }
+    if (!level.inverted) {
+        // outside the shape's box its content cannot show: clip to it
+        level.clipIndex = m_clipStack.size();
+        PixelRect r = b;
+        if (!m_clipStack.empty()) {
+            const PixelRect& c = m_clipStack.back();
+            r = {std::max(r.x0, c.x0), std::max(r.y0, c.y0), std::min(r.x1, c.x1), std::min(r.y1, c.y1)};
+        }
+        m_clipStack.push_back(r);
+        level.clipPushed = true;
+    }
 }
 
 void SoftwareRenderer::endStencil() {
@@ -775,22 +826,28 @@ void SoftwareRenderer::endStencil() {
         log("SoftwareRenderer: endStencil without beginStencil");
         return;
     }
-    m_stencils.pop_back();
-    m_drawingStencilShape = false;
-    rebuildStencilMask();
+    closeStencilLevel();
 }
 
-void SoftwareRenderer::rebuildStencilMask() {
-    if (m_stencils.empty()) {
-        m_drawMask.clear();
-        return;
+void SoftwareRenderer::closeStencilLevel() {
+    StencilLevel& level = m_stencils.back();
+    if (!level.drawingShape) {
+        // the draw mask inside the box goes back to what it was
+        const PixelRect& b = level.box;
+        size_t k = 0;
+        for (int y = b.y0; y < b.y1; ++y) {
+            const size_t row = size_t(y) * size_t(m_width);
+            for (int x = b.x0; x < b.x1; ++x, ++k) m_drawMask[row + size_t(x)] = level.saved[k];
+        }
+        --m_stencilsActive;
+        if (level.clipPushed) {
+            if (m_clipStack.size() != level.clipIndex + 1)
+                log("SoftwareRenderer: %zu clip rects left open inside a stencil",
+                    m_clipStack.size() > level.clipIndex ? m_clipStack.size() - level.clipIndex - 1 : size_t(0));
+            m_clipStack.resize(std::min(m_clipStack.size(), level.clipIndex));
+        }
     }
-    m_drawMask.assign(size_t(m_width) * size_t(m_height), 1);
-    for (const StencilLevel& level : m_stencils) {
-        const uint8_t want = level.inverted ? 0 : 1;
-        for (size_t i = 0; i < m_drawMask.size(); ++i)
-            if (level.mask[i] != want) m_drawMask[i] = 0;
-    }
+    m_stencils.pop_back();
 }
 
 void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
@@ -815,13 +872,47 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
         st.texHeight = texture->getPixelsHigh();
         setup.sample = texture->isAntiAliased() ? Sample::Bilinear : Sample::Nearest;
     }
-    if (m_drawingStencilShape && !m_stencils.empty()) {
+    if (!m_stencils.empty() && m_stencils.back().drawingShape) {
+        StencilLevel& level = m_stencils.back();
+        const size_t depth = m_stencils.size() - 1;
         setup.op = Op::Mask;
-        st.shapeMask = m_stencils.back().mask.data();
-        st.threshold = m_stencils.back().threshold;
+        st.shapeMask = m_shapeMasks[depth].data();
+        st.threshold = level.threshold;
+        // the box of every pixel the shape can set: its vertices' box, a
+        // pixel wider for rounding, inside the clip
+        bool any = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (size_t i = 0; i < vertexCount; ++i) {
+            const Vec2 p = m_viewport.toPixels(Vec2(vertices[i].x, vertices[i].y));
+            if (!any) {
+                x0 = x1 = p.x;
+                y0 = y1 = p.y;
+                any = true;
+            }
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        auto px = [](float v) { return int(std::clamp(double(v), -double(kGuardBand), double(kGuardBand))); };
+        PixelRect box{px(std::floor(x0)) - 1, px(std::floor(y0)) - 1, px(std::ceil(x1)) + 1, px(std::ceil(y1)) + 1};
+        box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, m_width), std::min(box.y1, m_height)};
+        if (box.empty()) return;
+        auto unite = [](PixelRect& into, const PixelRect& r, bool& has) {
+            if (!has) {
+                into = r;
+                has = true;
+                return;
+            }
+            into = {std::min(into.x0, r.x0), std::min(into.y0, r.y0), std::max(into.x1, r.x1), std::max(into.y1, r.y1)};
+        };
+        unite(level.box, box, level.anyShape);
+        PixelRect& dirty = m_shapeDirty[depth];
+        bool dirtyAny = !dirty.empty();
+        unite(dirty, box, dirtyAny);
     } else {
         setup.op = blend == BlendMode::Additive ? Op::Additive : Op::Alpha;
-        if (!m_drawMask.empty()) st.drawMask = m_drawMask.data();
+        if (m_stencilsActive > 0) st.drawMask = m_drawMask.data();
     }
 
     auto toPixel = [&](const Vertex& in, PixelVertex& out) {

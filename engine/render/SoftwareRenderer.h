@@ -46,7 +46,9 @@ public:
     // Where content may show under the stencils open now: one byte per
     // pixel, rows top first, 1 inside every stencil (outside the inverted
     // ones); null while no stencil's content is being drawn.
-    const uint8_t* getStencilMask() const { return m_drawMask.empty() ? nullptr : m_drawMask.data(); }
+    // Only the box of each stencil's shape is kept up to date: outside a
+    // non-inverted stencil's box its content is clipped away anyway.
+    const uint8_t* getStencilMask() const { return m_stencilsActive > 0 ? m_drawMask.data() : nullptr; }
 
     // RGBA8 rows, top row first, getWidth() * getHeight() pixels.
     const uint8_t* getPixels() const { return m_pixels.data(); }
@@ -65,22 +67,30 @@ public:
 
 private:
     struct StencilLevel {
-        std::vector<uint8_t> mask;  // 1 where the shape was drawn
-        int threshold = 0;          // texel alpha must exceed it; -1: any coverage
+        int threshold = 0;      // texel alpha must exceed it; -1: any coverage
         bool inverted = false;
+        bool drawingShape = true;
+        bool anyShape = false;
+        PixelRect box;          // what the shape may cover: its vertices' box, inside the target
+        std::vector<uint8_t> saved;  // the draw mask inside the box before this level
+        bool clipPushed = false;
+        size_t clipIndex = 0;   // where its clip sits on the clip stack
     };
-
     void ensureTarget();
     PixelRect designToPixels(const Rect& designRect) const;
     PixelRect currentClip() const;
-    void rebuildStencilMask();
+    void closeStencilLevel();
 
     int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_pixels;
     std::vector<PixelRect> m_clipStack;
     std::vector<StencilLevel> m_stencils;
-    bool m_drawingStencilShape = false;
-    std::vector<uint8_t> m_drawMask;  // 1 where content may be drawn; empty without stencils
+    int m_stencilsActive = 0;  // levels whose shape is done: their content is being drawn
+    // 1 where content may be drawn; 1 everywhere outside the open levels' boxes
+    std::vector<uint8_t> m_drawMask;
+    // one shape mask per nesting depth, zero outside its dirty box
+    std::vector<std::vector<uint8_t>> m_shapeMasks;
+    std::vector<PixelRect> m_shapeDirty;
 };
 
 }  // namespace engine

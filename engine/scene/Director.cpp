@@ -1,6 +1,8 @@
 #include "engine/scene/Director.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
@@ -127,9 +129,16 @@ void Director::mainLoop(float dt) {
         m_scheduler->runMainThreadFunctions();
         return;
     }
-    m_deltaTime = dt;
-    m_scheduler->update(dt);
-    if (m_nextScene) setNextScene();
+    int steps = 1;
+    // a frame of exactly one step is not cut for a rounding error
+    if (m_maxLogicStep > 0 && dt > m_maxLogicStep * 1.0001f)
+        steps = std::min(kMaxLogicSteps, static_cast<int>(std::ceil(dt / m_maxLogicStep - 1e-4f)));
+    const float step = dt / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        m_deltaTime = step;
+        m_scheduler->update(step);
+        if (m_nextScene) setNextScene();
+    }
     drawScene();
     ++m_totalFrames;
     m_totalTime += dt;

@@ -72,8 +72,16 @@ public:
     // The engine draws in 2D; kept so start-up code can ask for the default.
     void setDefaultProjection() {}
 
-    // One frame of dt seconds.
+    // One frame of dt seconds: the logic (timers, updates, actions) in steps
+    // of at most the longest logic step, then one drawing.
     void mainLoop(float dt);
+    // A long frame (a slow machine, a window being dragged) runs its logic
+    // in equal steps no longer than this, so that a fast object cannot jump
+    // over what it should hit; 1/60 s by default, 0 for one step a frame.
+    void setMaxLogicStep(float seconds) { m_maxLogicStep = seconds; }
+    float getMaxLogicStep() const { return m_maxLogicStep; }
+    // The most steps one frame is cut into.
+    static constexpr int kMaxLogicSteps = 16;
     // Draws the running scene (and a transition's scenes).
     void drawScene();
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
@@ -115,6 +123,7 @@ private:
     uint64_t m_totalFrames = 0;
     double m_totalTime = 0;
     float m_deltaTime = 0;
+    float m_maxLogicStep = 1.f / 60.f;
     std::mt19937 m_random{5489u};
 };
 

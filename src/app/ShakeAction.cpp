@@ -20,6 +20,16 @@ ShakeAction* ShakeAction::createWithStrength(float duration, float strengthX, fl
     return engine::createAutoreleased<ShakeAction>(duration, strengthX, strengthY);
 }
 
+ShakeAction* ShakeAction::runOn(engine::Node* node, float duration, float strengthX, float strengthY) {
+    if (!node) return nullptr;
+    node->stopActionByTag(kTag);
+    ShakeAction* shake = createWithStrength(duration, strengthX, strengthY);
+    if (!shake) return nullptr;
+    shake->setTag(kTag);
+    node->runAction(shake);
+    return shake;
+}
+
 bool ShakeAction::initWithDuration(float duration, float strengthX, float strengthY) {
     m_strengthX = strengthX;
     m_strengthY = strengthY;

@@ -12,6 +12,11 @@ public:
     static ShakeAction* create(float duration, float strength);
     // Strengths in points; 0 keeps that axis still.
     static ShakeAction* createWithStrength(float duration, float strengthX, float strengthY);
+    // Shakes the node with one shake at a time: a shake still running there
+    // is stopped first (back home), so shakes that overlap never walk the
+    // node away from its place. Returns the new shake.
+    static ShakeAction* runOn(engine::Node* node, float duration, float strengthX, float strengthY);
+    static constexpr int kTag = 0x5348;
     bool init(float duration, float strengthX, float strengthY) {
         return initWithDuration(duration, strengthX, strengthY);
     }

@@ -985,7 +985,7 @@ void GamingScene::showCountDownAlert(int seconds) {
     }
 }
 
-void GamingScene::runScreenShake() { runAction(ShakeAction::createWithStrength(0.5f, 10.f, 8.f)); }
+void GamingScene::runScreenShake() { ShakeAction::runOn(this, 0.5f, 10.f, 8.f); }
 
 void GamingScene::removeChildForName(const char* name) {
     if (name) removeChildByName(name);

@@ -1,3 +1,4 @@
+#include <set>
 #include <gtest/gtest.h>
 
 #include "DesktopOptions.h"
@@ -54,6 +55,21 @@ TEST(DesktopOptions, SeedAndWindow) {
     EXPECT_EQ(o.windowWidth, 540);
     EXPECT_EQ(o.windowHeight, 960);
     EXPECT_TRUE(o.verbose);
+}
+
+TEST(DesktopOptions, WithoutASeedEachGameDrawsItsOwnFromTheClock) {
+    const auto seeded = parseDesktopOptions({"--seed", "42"});
+    EXPECT_EQ(randomSeedFor(seeded, 1000), 42u);
+    EXPECT_EQ(randomSeedFor(seeded, 2000), 42u);
+
+    const auto unseeded = parseDesktopOptions({});
+    // readings a nanosecond apart give seeds far apart
+    std::set<uint32_t> seeds;
+    for (uint64_t t = 1'766'000'000'000'000'000ull; seeds.size() < 100; ++t) {
+        const uint32_t seed = randomSeedFor(unseeded, t);
+        EXPECT_TRUE(seeds.insert(seed).second);
+    }
+    EXPECT_EQ(randomSeedFor(unseeded, 5), randomSeedFor(unseeded, 5));
 }
 
 }  // namespace

@@ -503,9 +503,10 @@ write("xml/skill_2_data.txt", "\n".join(fmt(3 + 0.1 * i) for i in range(ROLE_LEV
 write("xml/skill_3_data.txt", "\n".join(fmt(5 + 0.15 * i) for i in range(ROLE_LEVELS + 1)))
 
 # ---------------------------------------------------------------- roles, skins, pets
-ROLES = [(1, ("橘猫", "Ginger cat"), ("勇敢的橘猫", "A brave ginger cat")),
-         (2, ("黑猫", "Black cat"), ("敏捷的黑猫", "A nimble black cat")),
-         (3, ("白猫", "White cat"), ("高贵的白猫", "A noble white cat"))]
+# the same names as the skins' texts (1101 .. 1103) of the game text table
+ROLES = [(1, ("橘猫", "Ginger"), ("炮台猫：爪子稳，眼睛尖。", "The turret cat: steady paws, sharp eyes.")),
+         (2, ("灰猫", "Misty"), ("灰猫：雾里射得更快。", "A grey cat that shoots faster in the fog.")),
+         (3, ("白猫", "Snowy"), ("白猫：从不错过奖励。", "A snow-white cat that never misses a bonus."))]
 for folder, lang in LANGUAGES:
     roles = [{"id": i, "count": 5, "file": "armature/cat_%d.json" % i, "arname": "cat_%d" % i,
               "name": n[lang], "desc": d[lang]} for i, n, d in ROLES]

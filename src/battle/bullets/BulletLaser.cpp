@@ -65,6 +65,9 @@ void BulletLaser::setDirection(const Vec2& d) {
 }
 
 void BulletLaser::updateActRect() {
+    // the whole beam hits: it is anchored at its bottom middle, so its box
+    // runs from -width/2 over the full width (a box of half the width would
+    // miss every monster on the beam's right half)
     const Size s = m_beam->getContentSize();
     setActRect(Rect(-s.width / 2, 0, s.width, s.height * m_beam->getScaleY()));
 }

@@ -64,8 +64,10 @@ void Entity::initBlood(int hp, bool show, Vec2 barPos) {
         m_healthBarBg->setPosition(barPos);
         addChild(m_healthBarBg, 99);
     } else {
-        // an entity handed out again starts with a full bar
+        // an entity handed out again starts with a full bar, shown
         m_healthBar->setPercent(bloodPercent());
+        m_healthBar->setVisible(true);
+        if (m_healthBarBg) m_healthBarBg->setVisible(true);
     }
     m_isBloodShowing = false;
 }

@@ -100,10 +100,8 @@ bool Monster::init(const MonsterInfo& info) {
     m_bubbleLife.reset();
     if (!MonsterBase::init(info)) return false;
     buildArmature(info.file);
+    // the bar shows from the start, under the picture
     initBlood(info.hp, true, Vec2(0, -getMySize().size.height * 0.5f));
-    // the bar appears with the first hit
-    if (getHealthBar()) getHealthBar()->setVisible(false);
-    if (getHealthBarBackground()) getHealthBarBackground()->setVisible(false);
     initAttType();
     if (getMonsterSkill() == MonsterInfo::SkillFadeInOut) {
         auto style = std::make_unique<MAction_FadeInout>();
@@ -149,9 +147,10 @@ void Monster::start() {
     setVisible(true);
     if (m_armature) m_armature->setVisible(true);
     changeState(MonsterState::Appear);
-    // the hit box is 60 % of the picture, around its middle
-    const Size hit(box.size.width * 0.6f, box.size.height * 0.6f);
-    const Rect rect(box.getMidX() - hit.width * 0.5f, box.getMidY() - hit.height * 0.5f, hit.width, hit.height);
+    // the hit box is 60 % of the picture, placed by the armature's anchor
+    const Vec2 anchor = m_armature ? m_armature->getAnchorPoint() : Vec2::ANCHOR_MIDDLE;
+    const float w = box.size.width, h = box.size.height;
+    const Rect rect(-w * anchor.x * 0.6f, -h * anchor.y * 0.6f, w * 0.6f, h * 0.6f);
     setDefRect(rect);
     setActRect(rect);
     schedule([this](float dt) { monsterUpdate(dt); }, 0.f, kUpdateKey);
@@ -210,7 +209,10 @@ void Monster::monsterUpdate(float dt) {
         }
         break;
     case MonsterState::Slowed:
-        setSlowndownTime(getSlowndownTime() - enemyDt);
+        // a slow-down is the player's weapon working: its time, and the
+        // shots a frozen monster still fires, run on the plain clock (a
+        // freeze skill on top does not lengthen the ice)
+        setSlowndownTime(getSlowndownTime() - dt);
         if (getSlowndownTime() <= 0 && !getSlowndownEnding()) {
             switch (getSlowndownType()) {
             case BulletSlownType::RoleIce:
@@ -226,14 +228,12 @@ void Monster::monsterUpdate(float dt) {
                 break;
             case BulletSlownType::RoleElectromagnetic:
             case BulletSlownType::PetElectromagnetic:
-                // normally the electric effect's end moves the monster on
-                // first; this is the fallback when it never reports
-                endSlowdown();
+                // the electric effect's end moves the monster on
                 break;
             default: endSlowdown(); break;
             }
         }
-        shootingStep(enemyDt);
+        shootingStep(dt);
         break;
     default: break;
     }
@@ -311,9 +311,8 @@ void Monster::changeState(MonsterState state) {
         case BulletSlownType::PetIce: effects->playArmedEffect(IceEffect::PetSpit, Vec2(0, -20), this, kEffectZ); break;
         case BulletSlownType::RoleElectromagnetic:
         case BulletSlownType::PetElectromagnetic: {
-            // the effect's end frees the monster; the timer bounds the wait
-            // should it never report
-            if (getSlowndownTime() <= 0) setSlowndownTime(kElectricMaxTime);
+            // the effect's end frees the monster (at once when its pictures
+            // are missing)
             const IceEffect effect = getSlowndownType() == BulletSlownType::RoleElectromagnetic
                                          ? IceEffect::Electronic
                                          : IceEffect::ElectronicCw3;

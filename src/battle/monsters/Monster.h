@@ -34,7 +34,6 @@ public:
     static constexpr float kPlaceholderSize = 80.f;
     // How long an electric slow-down lasts at most when its effect never
     // reports its end.
-    static constexpr float kElectricMaxTime = 2.0f;
 
     // The armature by the definition's file stem, the health bar under it,
     // the weapon and the action style.

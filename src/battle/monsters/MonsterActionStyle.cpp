@@ -4,30 +4,30 @@
 #include "battle/bullets/BulletElectromagnetic.h"
 #include "battle/monsters/MonsterBase.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/Armature.h"
 
 using namespace engine;
 
 bool MAction_FadeInout::actionUpdate(float dt) {
     MonsterBase* host = getHost();
     if (!host) return true;
-    // the fade clock is an enemy timer: the freeze skill slows it as well
-    const float enemyDt = MonsterBase::enemyDelta(dt);
     switch (host->getMonsterState()) {
     case MonsterState::Move:
     case MonsterState::CapturedMove:
-        m_elapsed += enemyDt;
+        // seen on the plain clock; only the faded flight is an enemy movement
+        m_elapsed += dt;
         if (m_elapsed >= m_fadeInOutTime) {
             changeState(MonsterState::Faded);
             return false;
         }
         return true;
     case MonsterState::Appear: changeState(MonsterState::Faded); return false;
-    case MonsterState::Faded:
+    case MonsterState::Faded: {
+        const float enemyDt = MonsterBase::enemyDelta(dt);
         host->moveStep(enemyDt);
         m_elapsed += enemyDt;
         if (m_elapsed >= m_fadeInOutTime) changeState(MonsterState::Move);
         return false;
+    }
     default: return true;
     }
 }

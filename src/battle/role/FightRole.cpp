@@ -144,7 +144,7 @@ void FightRole::defense(Entity* attacker) {
         attackedBy(attacker->getAttNum());
         if (getiHP() > 0) {
             addEffect(RoleEffect::HitFlash, 0.2f);
-            runAction(ShakeAction::create(0.2f, 8.f));
+            ShakeAction::runOn(this, 0.2f, 8.f, 8.f);
         }
         break;
     }

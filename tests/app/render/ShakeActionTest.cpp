@@ -59,6 +59,19 @@ TEST_F(ShakeActionTest, EndsAtTheExactStartPosition) {
     }
 }
 
+TEST_F(ShakeActionTest, ShakesRunOnANodeOneAtATimeAndNeverWalkIt) {
+    const Vec2 home(200.5f, 300.25f);
+    engine::Node* node = addNode(home);
+    for (int i = 0; i < 50; ++i) {
+        ShakeAction::runOn(node, 0.5f, 10, 8);
+        stepFrames(3);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    }
+    stepFrames(40);
+    EXPECT_EQ(node->getPosition(), home);
+    EXPECT_EQ(ShakeAction::runOn(nullptr, 0.5f, 1, 1), nullptr);
+}
+
 TEST_F(ShakeActionTest, MovesWhileItRuns) {
     engine::Node* node = addNode(Vec2(100, 100));
     node->runAction(ShakeAction::create(1.f, 10));

@@ -61,12 +61,15 @@ TEST_F(MonsterTest, DamageClampsAtZeroAndHealingAtTheMaximum) {
     }
 }
 
-TEST_F(MonsterTest, HealthBarAppearsWithTheFirstHitAndEasesToTheHealth) {
+TEST_F(MonsterTest, HealthBarShowsFromTheStartAndEasesToTheHealth) {
     RefPtr<Monster> monster = spawn(kPlain, Vec2(360, 1000));
     ui::LoadingBar* bar = monster->getHealthBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(monster->getHealthBarImage(), MonsterBase::kBloodBarImage);
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    ASSERT_NE(monster->getHealthBarBackground(), nullptr);
+    EXPECT_TRUE(monster->getHealthBarBackground()->isVisible());
+    EXPECT_FLOAT_EQ(bar->getPercent(), 100.f);
     monster->attackedBy(25);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_NE(bar->getActionByTag(MonsterBase::kBloodActionTag), nullptr);
@@ -146,6 +149,8 @@ TEST_F(MonsterTest, LaserDealsTicksOnItsOwnTimerPerLaser) {
     ASSERT_TRUE(first && second);
     const float dt = 0.03f;
     std::vector<int> hp;
+    // the hits are played by hand once a frame, so a frame is one logic step
+    director()->setMaxLogicStep(0.f);
     for (int frame = 0; frame < 40; ++frame) {
         stepFrames(1, dt);
         monster->defense(first);
@@ -161,6 +166,7 @@ TEST_F(MonsterTest, LaserDealsTicksOnItsOwnTimerPerLaser) {
     EXPECT_EQ(hp[36], 85);
     EXPECT_EQ(hp[38], 75);
     EXPECT_EQ(hp[39], 75);
+    director()->setMaxLogicStep(1.f / 60.f);
     EXPECT_EQ(monster->getLaserTimerCount(), 2u);
 
     // a laser that ended its life and was fired again starts with a new arming
@@ -216,23 +222,45 @@ TEST_F(MonsterTest, FadedMonsterIgnoresAllButTheElectromagneticBullet) {
     EXPECT_EQ(monster->getiHP(), 30);
 }
 
-TEST_F(MonsterTest, FadeAlternatesOnEnemyTime) {
+TEST_F(MonsterTest, TheFadedFlightRunsOnEnemyTimeTheVisiblePhaseOnPlainTime) {
     struct Case {
         float factor;
-        int framesToMove;  // 60 fps frames from faded to visible
+        int framesFaded;    // 60 fps frames from faded to visible
+        int framesVisible;  // and back
     };
-    for (const Case& c : {Case{1.f, 180}, Case{0.5f, 360}}) {
+    for (const Case& c : {Case{1.f, 180, 180}, Case{0.5f, 360, 180}, Case{0.3f, 600, 180}}) {
         GameGlobal::getInstance()->setEnemySpeedFactor(c.factor);
         RefPtr<Monster> monster = spawn(kFading, Vec2(360, 1000));
         stepFrames(1);
         ASSERT_EQ(monster->getMonsterState(), MonsterState::Faded) << c.factor;
-        stepFrames(c.framesToMove - 3);
+        stepFrames(c.framesFaded - 3);
         EXPECT_EQ(monster->getMonsterState(), MonsterState::Faded) << c.factor;
         stepFrames(6);
         EXPECT_EQ(monster->getMonsterState(), MonsterState::Move) << c.factor;
         EXPECT_TRUE(monster->getisActiveCol()) << c.factor;
-        stepFrames(c.framesToMove);
+        stepFrames(c.framesVisible - 6);
+        EXPECT_EQ(monster->getMonsterState(), MonsterState::Move) << c.factor;
+        stepFrames(6);
         EXPECT_EQ(monster->getMonsterState(), MonsterState::Faded) << c.factor;
+        monster->toDestory();
+    }
+}
+
+TEST_F(MonsterTest, IceLastsItsOwnTimeUnderTheFreezeSkill) {
+    // the freeze skill slows enemies; the player's own ice keeps its length
+    for (float factor : {1.f, 0.3f}) {
+        GameGlobal::getInstance()->setEnemySpeedFactor(factor);
+        RefPtr<Monster> monster = spawn(kPlain, Vec2(360, 1000));
+        stepFrames(1);
+        auto* ice = dynamic_cast<BulletIce*>(bullet(BulletInfo::TypeIce, 10));
+        ASSERT_NE(ice, nullptr);
+        ice->setIcePower(0.5f);
+        ice->setSlownType(BulletSlownType::PetIce);  // no block to break: it ends with its time
+        monster->defense(ice);
+        stepFrames(28);
+        EXPECT_EQ(monster->getMonsterState(), MonsterState::Slowed) << factor;
+        stepFrames(4);
+        EXPECT_EQ(monster->getMonsterState(), MonsterState::Move) << factor;
         monster->toDestory();
     }
 }

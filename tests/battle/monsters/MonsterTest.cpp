@@ -77,6 +77,23 @@ TEST_F(MonsterTest, AMissingArmatureIsLoggedAndAPlaceholderStillFights) {
     EXPECT_TRUE(monster->isLifeEnded());
 }
 
+TEST_F(MonsterTest, TheHitBoxIsSixtyPerCentOfThePicturePlacedByTheAnchor) {
+    Monster* monster = spawn(kPlain, Vec2(300, 1000));
+    ASSERT_NE(monster, nullptr);
+    ASSERT_NE(monster->getArmature(), nullptr);
+    for (const Vec2 anchor : {Vec2(0.5f, 0.5f), Vec2(0.5f, 0.f), Vec2(0.25f, 0.75f)}) {
+        monster->getArmature()->setAnchorPoint(anchor);
+        monster->start();
+        const Size size = monster->getMySize().size;
+        const Rect box = monster->getDefRect();
+        EXPECT_FLOAT_EQ(box.origin.x, -size.width * anchor.x * 0.6f);
+        EXPECT_FLOAT_EQ(box.origin.y, -size.height * anchor.y * 0.6f);
+        EXPECT_FLOAT_EQ(box.size.width, size.width * 0.6f);
+        EXPECT_FLOAT_EQ(box.size.height, size.height * 0.6f);
+        EXPECT_EQ(monster->getActRect(), box);
+    }
+}
+
 TEST_F(MonsterTest, ArmatureNameIsTheStemOfTheFile) {
     EXPECT_EQ(Monster::armatureNameOf("armature/monster_blob.json"), "monster_blob");
     EXPECT_EQ(Monster::armatureNameOf("monster_wave"), "monster_wave");

@@ -281,6 +281,19 @@ TEST_F(RoleFixture, HitsBonusesAndShield) {
     role->removeRoleDelegate(&listener);
 }
 
+TEST_F(RoleFixture, OverlappingHitsShakeTheCatButLeaveItInItsPlace) {
+    FightRole* role = makeRole(100000);
+    role->start();
+    const Vec2 home = role->getPosition();
+    for (int i = 0; i < 50; ++i) {
+        role->defense(Hitter::create(ObjType::Monster, 1));
+        stepFrames(2);  // each hit lands in the middle of the last one's shake
+    }
+    EXPECT_EQ(role->getiHP(), 100000 - 50);
+    stepFrames(30);
+    EXPECT_EQ(role->getPosition(), home);
+}
+
 TEST_F(RoleFixture, HitFlashTintsTheCatForItsTime) {
     RoleInfo info;
     info.roleFile.file = "armature/cat_1.json";

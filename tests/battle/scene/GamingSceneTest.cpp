@@ -182,12 +182,12 @@ TEST_F(GamingSceneTest, ANextDelayOfZeroReleasesOnTheFollowingFrame) {
 
 TEST_F(GamingSceneTest, FreezeRunsTheSpawnClockAtThreeTenths) {
     start(level(wave(1, 1, 0.3f) + wave(2, 1, 0.3f)));
-    stepFrames(1, 0.1f);
+    stepFrames(1);
     ASSERT_EQ(enemies(), 1u);
     GameGlobal::getInstance()->setEnemySpeedFactor(0.3f);
-    stepFrames(9, 0.1f);  // 0.27 s of spawn clock
+    stepFrames(50);  // 0.25 s of spawn clock
     EXPECT_EQ(enemies(), 1u);
-    stepFrames(2, 0.1f);
+    stepFrames(14);  // 0.32 s
     EXPECT_EQ(enemies(), 2u);
 }
 

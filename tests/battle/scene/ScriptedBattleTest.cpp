@@ -182,4 +182,29 @@ TEST_F(ScriptedBattleTest, MonsterBulletsWearTheRoleDownAndTheBattleIsLost) {
     EXPECT_EQ(over->getSettlement().failReason, 0);
 }
 
+// A long frame (0.25 s, as a stalled window may give) must not let a fast
+// bullet jump over a monster: the logic runs in steps of at most 1/60 s.
+TEST_F(ScriptedBattleTest, AFastBulletHitsEvenOverALongFrame) {
+    for (const bool cut : {false, true}) {
+        director()->setMaxLogicStep(cut ? 1.f / 60.f : 0.f);
+        start(level(wave(1, 1, 0.f, "360,800")));
+        ASSERT_FALSE(HasFailure());
+        stepFrames(2);  // the drifter is out
+        ASSERT_EQ(battle->getEnemyList().size(), 1u);
+        Entity* drifter = battle->getEnemyList().front().get();
+        WeaponNormalAction gun;
+        const Vec2 muzzle = role->getWorldPosition() + Vec2(0, 60);
+        role->setShotPos(Vec2(drifter->getWorldPosition().x, muzzle.y));
+        role->setWeaponDir(Vec2(0, 1));
+        gun.shotAction(role, drifter->getWorldPosition());
+        for (int i = 0; i < 4; ++i) director()->mainLoop(0.25f);
+        EXPECT_EQ(battle->getMonsterShot(), cut ? 1 : 0) << (cut ? "in steps" : "in one step");
+        battle->removeFromParent();
+        battle = nullptr;
+        stepFrames(1);
+        clearPools();
+    }
+    director()->setMaxLogicStep(1.f / 60.f);
+}
+
 }  // namespace

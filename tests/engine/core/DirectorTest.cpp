@@ -178,4 +178,31 @@ TEST_F(DirectorTest, FramesCountTheEngineClock) {
     EXPECT_FLOAT_EQ(director()->getDeltaTime(), 1.f / 60.f);
 }
 
+TEST_F(DirectorTest, ALongFrameRunsItsLogicInStepsOfAtMostOneSixtieth) {
+    Scene* scene = runEmptyScene();
+    std::vector<float> steps;
+    scene->schedule([&](float dt) { steps.push_back(dt); }, 0.f, "steps");
+    struct Case {
+        float frame;
+        size_t steps;
+    };
+    for (const Case c : {Case{1.f / 60.f, 1}, Case{1.f / 120.f, 1}, Case{0.02f, 2}, Case{0.25f, 15}, Case{5.f, 16}}) {
+        steps.clear();
+        director()->mainLoop(c.frame);
+        ASSERT_EQ(steps.size(), c.steps) << c.frame;
+        float sum = 0;
+        for (float dt : steps) {
+            EXPECT_FLOAT_EQ(dt, c.frame / float(c.steps)) << c.frame;
+            sum += dt;
+        }
+        EXPECT_NEAR(sum, c.frame, 1e-5) << c.frame;
+    }
+    // one step a frame when asked
+    director()->setMaxLogicStep(0.f);
+    steps.clear();
+    director()->mainLoop(0.25f);
+    EXPECT_EQ(steps.size(), 1u);
+    director()->setMaxLogicStep(1.f / 60.f);
+}
+
 }  // namespace

@@ -72,8 +72,11 @@ TEST_F(SchedulerTest, CallbackGetsTheTimeItStandsFor) {
     m_scene->addChild(n);
     n->schedule([&](float dt) { got.push_back(dt); }, 0.25f, "slow");
     n->schedule([&](float dt) { got.push_back(dt); }, 0.f, 0, 0.f, "frame");
+    // the scheduler's own catch-up, with the director's frame in one step
+    director()->setMaxLogicStep(0.f);
     stepFrames(1, 0.1f);
     stepFrames(1, 0.5f);  // a long frame catches up: two 0.25 s ticks
+    director()->setMaxLogicStep(1.f / 60.f);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_FLOAT_EQ(got[0], 0.1f);
     EXPECT_FLOAT_EQ(got[1], 0.25f);

@@ -328,3 +328,42 @@ TEST_F(HttpClientTest, NullRequestIsLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, AnswersAboveTheSizeLimitAreRefused) {
+    m_server.setRoute("/big", {"200 OK", {}, std::string(4096, 'x'), {}});
+    m_server.setRoute("/small", {"200 OK", {}, std::string(1024, 'y'), {}});
+    client()->setMaxResponseSize(2048);
+    Answer big = fetch(m_server.url("/big"));
+    EXPECT_FALSE(big.succeed);
+    EXPECT_EQ(big.body, "");
+    EXPECT_NE(big.error.find("answer larger than 2048 bytes"), std::string::npos) << big.error;
+    Answer small = fetch(m_server.url("/small"));
+    EXPECT_TRUE(small.succeed);
+    EXPECT_EQ(small.body.size(), 1024u);
+    client()->setMaxResponseSize(HttpClient::kDefaultMaxResponseSize);
+}
+
+TEST_F(HttpClientTest, OnlyWebAddressesAreFetchedRedirectsIncluded) {
+    m_server.setRoute("/to-file", {"302 Found", {"Location: file:///etc/hostname"}, "", {}});
+    client()->setFollowRedirects(true);
+    const struct {
+        std::string url;
+        const char* errorFragment;
+    } cases[] = {
+        {"file:///etc/hostname", "curl error 1"},
+        {"ftp://127.0.0.1/x", "curl error 1"},
+        {m_server.url("/to-file"), "curl error 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        Answer a = fetch(c.url);
+        EXPECT_FALSE(a.succeed);
+        EXPECT_EQ(a.body, "");
+        EXPECT_NE(a.error.find(c.errorFragment), std::string::npos) << a.error;
+    }
+    client()->setFollowRedirects(false);
+}
+
+}  // namespace

@@ -107,6 +107,11 @@ std::string TestHttpServer::url(const std::string& pathAndQuery) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + pathAndQuery;
 }
 
+void TestHttpServer::setRoute(const std::string& path, Reply reply) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_routes[path] = std::move(reply);
+}
+
 std::vector<TestHttpServer::Request> TestHttpServer::requests() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_requests;
@@ -192,7 +197,28 @@ void TestHttpServer::serve(int fd) {
     m_changed.notify_all();
 
     std::string path = request.target.substr(0, request.target.find('?'));
-    if (path == "/ok") {
+    Reply custom;
+    bool isCustom = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_routes.find(path);
+        if (it != m_routes.end()) {
+            custom = it->second;
+            isCustom = true;
+        }
+    }
+    if (isCustom) {
+        if (custom.delay.count() > 0) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            bool stopped = m_changed.wait_for(lock, custom.delay, [this] { return m_stop.load(); });
+            lock.unlock();
+            if (stopped) {
+                ::close(fd);
+                return;
+            }
+        }
+        sendAll(fd, answer(custom.status, custom.headers, custom.body));
+    } else if (path == "/ok") {
         sendAll(fd, answer("200 OK", {"Content-Type: text/plain", "X-Test-Header: yes"}, "hello"));
     } else if (path == "/redirect") {
         sendAll(fd, answer("302 Found", {"Location: " + url("/ok")}, ""));

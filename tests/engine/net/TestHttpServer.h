@@ -7,7 +7,11 @@
 //   /echo          200, body = the request's body
 //   /slow          answers 200 after 3 s (or closes when the server stops)
 //   /close         closes the connection without answering
+//
+// Tests add answers of their own by path (setRoute); those come first.
 #pragma once
+
+#include <map>
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +34,15 @@ public:
         std::string header(const std::string& name) const;  // any case; "" when absent
     };
 
+    // A canned answer: status line text, extra header lines, body, and a
+    // delay before it is sent (cut short when the server stops).
+    struct Reply {
+        std::string status = "200 OK";
+        std::vector<std::string> headers;
+        std::string body;
+        std::chrono::milliseconds delay{0};
+    };
+
     TestHttpServer();
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
@@ -38,6 +51,9 @@ public:
     bool isListening() const { return m_listenFd >= 0; }
     int port() const { return m_port; }
     std::string url(const std::string& pathAndQuery) const;
+
+    // Answers `path` (without the query) with `reply` from now on.
+    void setRoute(const std::string& path, Reply reply);
 
     std::vector<Request> requests() const;
     // Waits until `count` requests have been read; false after `limit`.
@@ -60,6 +76,7 @@ private:
     mutable std::condition_variable m_changed;
     std::vector<std::thread> m_connections;
     std::vector<Request> m_requests;
+    std::map<std::string, Reply> m_routes;
 };
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 // The rasterizer: exact coverage, sampling, blending, clips and stencils.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/render/SoftwareRenderer.h"
@@ -235,3 +236,75 @@ TEST(SoftwareRenderer, DegenerateAndBadInputDrawNothing) {
     t.r.popClipRect();  // logged, ignored
     t.r.endStencil();
 }
+
+namespace {
+
+// Two stencils, one inside the other, in every combination of inversion:
+// content drawn inside both shows where both masks keep it; once the inner
+// one ends the outer one alone applies; once both end nothing is masked.
+struct NestedStencils {
+    bool outerInverted, innerInverted;
+};
+
+class NestedStencilTest : public ::testing::TestWithParam<NestedStencils> {};
+
+TEST_P(NestedStencilTest, MasksIntersectAndUnwindInOrder) {
+    const NestedStencils c = GetParam();
+    // design = pixels, 40 x 40; outer shape x 8..28, y 8..28; inner x 20..36, y 0..40
+    Target t(40, 40);
+    auto inOuter = [](int x, int yUp) { return x >= 8 && x < 28 && yUp >= 8 && yUp < 28; };
+    auto inInner = [](int x, int) { return x >= 20 && x < 36; };
+    const Color4B both(255, 255, 255, 255), outerOnly(0, 0, 255, 255), after(0, 255, 0, 255);
+    t.r.beginStencil(1.f, c.outerInverted);
+    t.quad(8, 8, 28, 28, both);
+    t.r.endStencilShape();
+    t.r.beginStencil(1.f, c.innerInverted);
+    t.quad(20, 0, 36, 40, both);
+    t.r.endStencilShape();
+    t.quad(0, 0, 40, 40, both);
+    t.r.endStencil();
+    t.quad(0, 0, 40, 40, outerOnly);  // over the white where the outer mask keeps it
+    t.r.endStencil();
+    t.quad(0, 38, 40, 40, after);  // the top two rows: unmasked
+    int wrong = 0;
+    for (int row = 0; row < 40; ++row)
+        for (int x = 0; x < 40; ++x) {
+            const int yUp = 39 - row;
+            // the outer-only pass covers every white pixel again, so the
+            // white of the first pass is checked apart below
+            Color4B want = inOuter(x, yUp) != c.outerInverted ? outerOnly : kBlack;
+            if (yUp >= 38) want = after;
+            wrong += t.r.getPixel(x, row) != want;
+        }
+    EXPECT_EQ(wrong, 0);
+
+    // the first pass alone
+    Target u(40, 40);
+    u.r.beginStencil(1.f, c.outerInverted);
+    u.quad(8, 8, 28, 28, both);
+    u.r.endStencilShape();
+    u.r.beginStencil(1.f, c.innerInverted);
+    u.quad(20, 0, 36, 40, both);
+    u.r.endStencilShape();
+    u.quad(0, 0, 40, 40, both);
+    u.r.endStencil();
+    u.r.endStencil();
+    wrong = 0;
+    for (int row = 0; row < 40; ++row)
+        for (int x = 0; x < 40; ++x) {
+            const int yUp = 39 - row;
+            const bool shown = (inOuter(x, yUp) != c.outerInverted) && (inInner(x, yUp) != c.innerInverted);
+            wrong += (u.r.getPixel(x, row) == both) != shown;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inversions, NestedStencilTest,
+                         ::testing::Values(NestedStencils{false, false}, NestedStencils{false, true},
+                                           NestedStencils{true, false}, NestedStencils{true, true}),
+                         [](const ::testing::TestParamInfo<NestedStencils>& info) {
+                             return std::string(info.param.outerInverted ? "invertedOuter" : "outer") +
+                                    (info.param.innerInverted ? "InvertedInner" : "Inner");
+                         });
+
+}  // namespace
