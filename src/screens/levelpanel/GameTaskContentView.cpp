@@ -31,8 +31,15 @@ T* seek(Node* root, const std::string& name) {
 }
 
 void loadFrames() {
+    // asked by a frame, not by the sheet: a scene change may have dropped the
+    // frames nothing showed while the sheet still reads as loaded
     auto* cache = SpriteFrameCache::getInstance();
-    if (!cache->isSpriteFramesWithFileLoaded(kFrames)) cache->addSpriteFramesWithFile(kFrames);
+    bool all = cache->getSpriteFrameByName("gametask_extra_mission.png") &&
+               cache->getSpriteFrameByName("gametask_level_information.png");
+    for (int i = 1; i <= 3 && all; ++i)
+        all = cache->getSpriteFrameByName("star_yellow" + std::to_string(i) + ".png") &&
+              cache->getSpriteFrameByName("star_grey" + std::to_string(i) + ".png");
+    if (!all) cache->addSpriteFramesWithFile(kFrames);
 }
 
 void setFrame(Node* node, const std::string& frame) {
