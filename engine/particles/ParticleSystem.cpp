@@ -13,6 +13,10 @@
 namespace engine {
 namespace {
 
+// A file may ask for no more live particles than this: its capacity is
+// allocated up front, and a stray digit must not ask for gigabytes.
+constexpr int kMaxParticlesFromFile = 10000;
+
 // Drawn for particles without a texture: a white dot fading out to its rim,
 // tinted by each particle's colour.
 Texture2D* softDotTexture() {
@@ -84,7 +88,13 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         log("ParticleSystem: cannot load %s: %s", plistFile.c_str(), reason.c_str());
         return false;
     }
-    if (!initWithTotalParticles(propertyInt(d, "maxParticles", 1))) return false;
+    int capacity = propertyInt(d, "maxParticles", 1);
+    if (capacity > kMaxParticlesFromFile) {
+        log("ParticleSystem: %s asks for %d particles; at most %d are kept", plistFile.c_str(), capacity,
+            kMaxParticlesFromFile);
+        capacity = kMaxParticlesFromFile;
+    }
+    if (!initWithTotalParticles(capacity)) return false;
     m_fileName = plistFile;
 
     m_duration = propertyFloat(d, "duration", DURATION_INFINITY);

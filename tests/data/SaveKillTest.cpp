@@ -60,7 +60,11 @@ TEST_F(SaveKillTest, EveryCommittedValueSurvivesAKill) {
 
         std::string plain;
         ASSERT_TRUE(GameData::decodeFileText(datatest::readFile(savePath()), plain)) << "round " << round;
-        ASSERT_NE(std::string::npos, plain.find("</GameDataRoot>")) << "round " << round;
+        // a whole document: the root closed, or still the empty root of a
+        // fresh store when the child died before its first write
+        ASSERT_TRUE(plain.find("</GameDataRoot>") != std::string::npos ||
+                    plain.find("<GameDataRoot/>") != std::string::npos)
+            << "round " << round << ": " << plain;
         GameData* store = GameData::getInstance();
         // the values committed last for each key; the write in flight at the
         // kill may or may not have landed

@@ -63,6 +63,34 @@ TEST_F(ParticleSystemTest, BadFilesLogAndGiveNull) {
     }
 }
 
+// A stray digit in the capacity must not allocate gigabytes up front.
+TEST_F(ParticleSystemTest, AHugeCapacityIsCutToTheLimitWithALogLine) {
+    struct Case {
+        const char* value;
+        int capacity;  // 0: not loaded
+    };
+    // 3e9 is beyond what a count can be: unreadable, so the required key is missing
+    for (const Case& c : {Case{"877395226", 10000}, Case{"10001", 10000}, Case{"10000", 10000}, Case{"3e9", 0},
+                          Case{"250", 250}}) {
+        SCOPED_TRACE(c.value);
+        const std::string file = writableDir() + "huge.plist";
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(
+            std::string("<plist><dict><key>maxParticles</key><real>") + c.value + "</real></dict></plist>", file));
+        LogCapture logs;
+        ParticleSystem* ps = ParticleSystem::create(file);
+        if (c.capacity == 0) {
+            EXPECT_EQ(ps, nullptr);
+            EXPECT_TRUE(logs.contains("maxParticles must be above 0")) << logs.text();
+            continue;
+        }
+        ASSERT_NE(ps, nullptr);
+        EXPECT_EQ(c.capacity, ps->getTotalParticles());
+        EXPECT_EQ(c.capacity == 10000 && std::string(c.value) != "10000", logs.contains("at most 10000"))
+            << logs.text();
+        for (int frame = 0; frame < 3; ++frame) ps->update(1.f / 30.f);
+    }
+}
+
 TEST_F(ParticleSystemTest, EmitsAtItsRateOnTheEngineClockUpToItsCapacityAndDuration) {
     struct Case {
         const char* what;
