@@ -32,6 +32,11 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
 
 EventDispatcher::EventDispatcher() = default;
 
+void EventDispatcher::listenersChanged() {
+    m_sortedValid = false;
+    m_sorted.clear();
+}
+
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {

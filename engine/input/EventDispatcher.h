@@ -58,7 +58,9 @@ private:
     const std::vector<RefPtr<EventListener>>& sortedListeners();
     void rebuildSortedListeners(Scene* scene);
     bool isDeliverable(const EventListener* l) const;
-    void listenersChanged() { m_sortedValid = false; }
+    // also lets go of removed listeners at once (a dispatch in progress
+    // iterates its own copy)
+    void listenersChanged();
 
     std::vector<RefPtr<EventListener>> m_listeners;  // in registration order
     // the cached delivery order and what it was worked out from

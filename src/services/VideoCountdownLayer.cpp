@@ -15,7 +15,8 @@ using namespace engine;
 
 namespace {
 
-const Color4F kPanel(0.13f, 0.16f, 0.27f, 0.96f);
+// opaque: the rounded corners are drawn as overlapping shapes
+const Color4F kPanel(0.13f, 0.16f, 0.27f, 1.f);
 const Color4F kPanelEdge(0.98f, 0.80f, 0.36f, 1.f);
 const Color4F kPlayDisc(0.98f, 0.80f, 0.36f, 1.f);
 const Color4F kPlayMark(0.13f, 0.16f, 0.27f, 1.f);

@@ -14,10 +14,12 @@ JNIEnv* g_env = nullptr;
 void start() {
     std::string classPath = std::string("-Djava.class.path=") + VORNPAW_TEST_JAVA_CLASSES;
     std::string library = std::string("-Dvornpaw.library=") + VORNPAW_TEST_LIBRARY;
-    // -Xrs: the VM leaves the process's signals alone (sanitizers own them)
+    // -Xrs: the VM leaves the process's signals alone (sanitizers own them);
+    // no attach listener: a thread of the VM's own that nothing here uses
     JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
                               {const_cast<char*>(library.c_str()), nullptr},
                               {const_cast<char*>("-Xrs"), nullptr},
+                              {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
                               {const_cast<char*>("-Xmx256m"), nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "ServicesTestSupport.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/base/Log.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
@@ -67,7 +71,8 @@ TEST_F(DesktopHostTest, TheVideoIsACountdownThatPaysWhenItEnds) {
 TEST_F(DesktopHostTest, TheCountdownSwallowsTouchesAndCountsOnTheEngineClock) {
     engine::Scene* scene = runEmptyScene();
     int finished = 0;
-    VideoCountdownLayer* layer = VideoCountdownLayer::create(2.5f, [&] { ++finished; });
+    // held here: the layer leaves the scene when it ends
+    engine::RefPtr<VideoCountdownLayer> layer(VideoCountdownLayer::create(2.5f, [&] { ++finished; }));
     ASSERT_NE(layer, nullptr);
     scene->addChild(layer, 10);
     // something under the video that would take a touch
@@ -106,6 +111,34 @@ TEST_F(DesktopHostTest, TheCountdownSwallowsTouchesAndCountsOnTheEngineClock) {
     ASSERT_NE(odd, nullptr);
     EXPECT_FLOAT_EQ(odd->getRemaining(), VideoCountdownLayer::kDefaultSeconds);
     EXPECT_TRUE(capture.contains("is no countdown"));
+}
+
+TEST_F(DesktopHostTest, TheCountdownIsDrawnOverTheScreen) {
+    engine::HeadlessBackend backend(720, 1280);
+    engine::Scene* scene = runEmptyScene();
+    scene->addChild(engine::LayerColor::create(engine::Color4B(40, 150, 220, 255)), 0);
+    backend.stepFrames(1);
+    const engine::Color4B before = backend.getSoftwareRenderer().getPixelAtDesign(engine::Vec2(60, 60));
+    m_store->setVideoSeconds(3.f);
+    m_store->showRewardMovieAd([] {});
+    // a second of countdown, drawn only at its end
+    director()->setRenderer(nullptr);
+    stepFrames(59);
+    backend.stepFrames(1);
+    const engine::SoftwareRenderer& frame = backend.getSoftwareRenderer();
+    if (const char* dir = std::getenv("VORNPAW_SCREENSHOT_DIR"); dir && *dir) {
+        EXPECT_TRUE(backend.saveScreenshot(std::string(dir) + "/video-countdown.png"));
+    }
+    // the screen is dimmed around the panel, the play disc is drawn, the bar
+    // has begun to fill
+    const engine::Color4B dimmed = frame.getPixelAtDesign(engine::Vec2(60, 60));
+    EXPECT_LT(dimmed.b, before.b / 2);
+    const engine::Color4B disc = frame.getPixelAtDesign(engine::Vec2(360 + 60, 640 + 60));
+    EXPECT_GT(disc.r, 200);
+    const engine::Color4B barStart = frame.getPixelAtDesign(engine::Vec2(360 - 190, 640 - 139));
+    EXPECT_GT(barStart.g, 150);
+    const engine::Color4B barEnd = frame.getPixelAtDesign(engine::Vec2(360 + 190, 640 - 139));
+    EXPECT_LT(barEnd.g, 60);
 }
 
 TEST_F(DesktopHostTest, WithoutASceneTheVideoIsWatchedAtOnce) {

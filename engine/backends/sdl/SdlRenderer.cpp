@@ -26,7 +26,11 @@ static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed t
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_alive(std::make_shared<bool>(true)) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_alive(std::make_shared<bool>(true)) {
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        m_snapToPixels = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
     if (m_white) SDL_DestroyTexture(m_white);
@@ -71,6 +75,9 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(m_renderer);
+    // drawing stays inside the design area, as on the headless renderer:
+    // the letter-box bars keep the clear colour
+    applyClip();
 }
 
 void SdlRenderer::endFrame() {
@@ -151,8 +158,11 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     m_xy.resize(vertexCount * 2);
     for (size_t i = 0; i < vertexCount; ++i) {
         const Vec2 p = m_viewport.toPixels(Vec2(vertices[i].x, vertices[i].y));
-        m_xy[2 * i] = p.x;
-        m_xy[2 * i + 1] = p.y;
+        // SDL's software rasterizer leaves hairline gaps between triangles
+        // that share an edge off the pixel grid (the pieces of a nine-slice
+        // picture, tiles); on whole pixels they meet exactly
+        m_xy[2 * i] = m_snapToPixels ? std::round(p.x) : p.x;
+        m_xy[2 * i + 1] = m_snapToPixels ? std::round(p.y) : p.y;
     }
     const int stride = static_cast<int>(sizeof(Vertex));
     const size_t triangles = indexCount / 3;
@@ -220,6 +230,13 @@ SdlRenderer::PixelRect SdlRenderer::effectiveClip(bool& any) const {
         const int x1 = std::min(r.x + r.w, c.x + c.w), y1 = std::min(r.y + r.h, c.y + c.h);
         r = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     };
+    // the design area, rounded as the software renderer rounds it
+    const Vec2 a = m_viewport.toPixels(Vec2(0, m_viewport.designSize.height));
+    const Vec2 b = m_viewport.toPixels(Vec2(m_viewport.designSize.width, 0));
+    auto edge = [](float p) { return static_cast<int>(std::ceil(double(p) - 0.5)); };
+    const int ax0 = edge(std::min(a.x, b.x)), ax1 = edge(std::max(a.x, b.x));
+    const int ay0 = edge(std::min(a.y, b.y)), ay1 = edge(std::max(a.y, b.y));
+    intersect(PixelRect{ax0, ay0, std::max(0, ax1 - ax0), std::max(0, ay1 - ay0)});
     if (!m_clips.empty()) intersect(m_clips.back());
     // the innermost clipping stencil carries the ones around it
     for (auto it = m_stencils.rbegin(); it != m_stencils.rend(); ++it)

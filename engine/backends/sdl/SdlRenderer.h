@@ -69,8 +69,9 @@ private:
         bool clips = false;
         std::vector<uint8_t> before;  // the region's pixels before the content, RGBA8
     };
-    // The clip in force: the innermost clip rectangle and the bounds of the
-    // non-inverted stencils around; `any` is false when nothing clips.
+    // The clip in force: the design area, the innermost clip rectangle and
+    // the bounds of the non-inverted stencils around; `any` is always true
+    // now that the design area clips.
     PixelRect effectiveClip(bool& any) const;
     PixelRect outputRect() const;
     bool readRegion(const PixelRect& r, std::vector<uint8_t>& rgba);
@@ -99,6 +100,7 @@ private:
     bool m_readFailureLogged = false;
     SDL_Texture* m_white = nullptr;
     std::vector<float> m_xy;  // scratch, reused between draws
+    bool m_snapToPixels = false;  // SDL's software renderer: vertices on whole pixels
 };
 
 }  // namespace engine

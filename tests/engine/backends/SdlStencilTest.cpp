@@ -75,8 +75,9 @@ LayerColor* block(const Color4B& c, const Rect& r) {
     return layer;
 }
 
-// Round profile picture, a tutorial-style dimmed screen with a hole, and a
-// stencil nested in a clipping rectangle inside another stencil.
+// Round profile picture, a tutorial-style dimmed screen with a hole, a
+// stencil nested in a clipping rectangle inside another stencil, and a
+// nine-sliced picture.
 Node* maskedScene() {
     Node* root = Node::create();
     root->addChild(block(Color4B(30, 60, 90, 255), Rect(0, 0, 720, 1280)));
@@ -118,7 +119,27 @@ Node* maskedScene() {
     band->addChild(inner);
     outer->addChild(band);
     root->addChild(outer);
+
+    // a nine-sliced panel picture beside the masks: the same slices in both
+    Sprite* panel = Sprite::createWithTexture(stripeTexture());
+    panel->setScale9Enabled(true);
+    panel->setCapInsets(Rect(8, 8, 32, 32));
+    panel->setContentSize(Size(280, 160));
+    panel->setAnchorPoint(Vec2::ZERO);
+    panel->setPosition(400, 900);
+    root->addChild(panel);
     return root;
+}
+
+// An inverted stencil with a square hole over a veil that reaches far past
+// the design area.
+ClippingNode* squareHole() {
+    DrawNode* hole = DrawNode::create();
+    hole->drawSolidRect(Vec2(300, 400), Vec2(420, 520), Color4F(1, 1, 1, 1));
+    ClippingNode* veil = ClippingNode::create(hole);
+    veil->setInverted(true);
+    veil->addChild(block(Color4B(0, 0, 0, 170), Rect(-720, -1280, 2160, 3840)));
+    return veil;
 }
 
 struct Picture {
@@ -180,11 +201,11 @@ protected:
         EngineTest::TearDown();
     }
     // The scene in the window and in the software renderer, same size.
-    void drawBoth(Node* scene, Picture& window, Picture& headless) {
+    void drawBoth(Node* scene, Picture& window, Picture& headless, const Size& design = Size(720, 1280)) {
         SdlRenderer* sdl = m_backend->getSdlRenderer();
         int w = 0, h = 0;
         sdl->getOutputSize(w, h);
-        const Viewport vp = Viewport::showAll(Size(720, 1280), w, h);
+        const Viewport vp = Viewport::showAll(design, w, h);
         sdl->setViewport(vp);
         sdl->beginFrame(Color4B(0, 0, 0, 255));
         scene->visit(sdl, AffineTransform::IDENTITY);
@@ -247,6 +268,26 @@ TEST_F(SdlStencilTest, TheWindowMasksWhatTheHeadlessRendererMasks) {
     EXPECT_TRUE(near(atDesign(window, 210, 150), Color4B(40, 200, 60, 255), 8));
     EXPECT_TRUE(near(atDesign(window, 210, 173), Color4B(40, 200, 60, 255), 8)) << "the dot is cut by the band";
     EXPECT_TRUE(near(atDesign(window, 70, 360), veiled, 8));
+}
+
+TEST_F(SdlStencilTest, DrawingStaysInsideTheDesignAreaOfALetterBoxedWindow) {
+    // a 720 x 1000 design on the 432 x 768 window: 600 pixels high, bars
+    // of 84 above and below; a veil larger than the design area (as the
+    // tutorial's) darkens only the design area, and so does masked content
+    RefPtr<Node> root(Node::create());
+    root->addChild(block(Color4B(200, 100, 50, 255), Rect(-200, -300, 1100, 1600)));
+    ClippingNode* veil = squareHole();
+    root->addChild(veil);
+    Picture window, headless;
+    drawBoth(root, window, headless, Size(720, 1000));
+    std::string first;
+    EXPECT_LE(differences(window, headless, first), 16) << first;
+    for (const Picture* p : {&window, &headless}) {
+        EXPECT_TRUE(near(p->at(216, 20), Color4B(0, 0, 0, 255), 2)) << "top bar";
+        EXPECT_TRUE(near(p->at(216, 750), Color4B(0, 0, 0, 255), 2)) << "bottom bar";
+        EXPECT_TRUE(near(p->at(216, 100), Color4B(67, 33, 17, 255), 3)) << "veiled inside the design area";
+        EXPECT_TRUE(near(p->at(216, 408), Color4B(200, 100, 50, 255), 2)) << "in the hole";
+    }
 }
 
 TEST_F(SdlStencilTest, StencilsLeaveTheRestOfTheFrameAsItWas) {
