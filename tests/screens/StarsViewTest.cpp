@@ -48,7 +48,6 @@ protected:
         stars->onTouchesBegan(f.all());
         stars->setOffset(offset);
         stars->onTouchesEnded(f.all());
-        frames(2);
     }
     bool entered() {
         seconds(0.7f);
@@ -131,8 +130,10 @@ TEST_F(StarsViewTest, TapsOnTheCentredStar) {
     for (const Case& c : cases) {
         enterHub(c.shown);
         tapCentre(c.offset);
+        // read before the next frame: entering a star replaces the hub
         EXPECT_EQ(stars->isAcceptingEnds(), !c.wobbles) << c.what;
         if (c.wobbles) {
+            frames(2);
             // releases are ignored while it wobbles (1.9 s)
             const int before = stars->getCurrent();
             stars->setOffset(0.5f);
