@@ -166,7 +166,14 @@ bool ScriptRunner::runCommands(Application& app, HeadlessBackend& backend) {
 }
 
 bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& backend) {
-    auto step = [&](int n) { backend.stepFrames(n, kFrame, &app); };
+    // the loading scene's background work finishes between frames, so a run
+    // takes the same frames every time
+    auto step = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            VornLoadingScene::settleBackgroundWork();
+            backend.stepFrames(1, kFrame, &app);
+        }
+    };
     if (c.verb == "tap" || c.verb == "tap-at") {
         Vec2 point;
         if (c.verb == "tap") {

@@ -11,6 +11,7 @@
 #include "ScriptRunner.h"
 #include "StartupChecks.h"
 #include "app/AppDelegate.h"
+#include "app/VornLoadingScene.h"
 #include "data/ContentChecker.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/audio/AudioEngine.h"
@@ -68,6 +69,11 @@ int runScript(const DesktopOptions& options) {
 
 int runHeadless(const DesktopOptions& options) {
     if (!options.script.empty()) return runScript(options);
+    // on the virtual clock the loading scene's background work finishes
+    // before each frame, so a headless run is the same on every machine
+    static int settleKey = 0;
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(
+        &settleKey, -1000, false, [](float) { VornLoadingScene::settleBackgroundWork(); });
     AppDelegate app;
     app.setStartLevel(options.startStar, options.startLevel);
     engine::HeadlessBackend backend(720, 1280);

@@ -5,6 +5,11 @@
 //
 // Constructing one attaches the behaviour to the button (it replaces the
 // button's touch callback); the behaviour lives as long as the button.
+//
+// The hold ends whenever the press can no longer complete: the button is
+// destroyed, leaves the running screen, or its release animation is stopped
+// before the step that fires (stopAllActions, a screen closed mid-release).
+// Such a press fires nothing, and the next press of any button works.
 #pragma once
 
 #include <functional>
@@ -18,7 +23,8 @@ class ButtonListenerAction {
 public:
     ButtonListenerAction(engine::ui::Button* button, std::function<void()> callback, const char* soundFile);
 
-    // True while some button is held (or playing its release).
+    // True while some button is held (or playing its release) and that press
+    // can still complete.
     static bool isAnyButtonHeld();
     // Clears the hold (tests; a scene change drops touches anyway).
     static void resetHold();

@@ -8,6 +8,7 @@
 #include "app/SaveRepairNotice.h"
 #include "app/VornLoadingScene.h"
 #include "data/GameConfig.h"
+#include "data/PetManage.h"
 #include "data/GameData.h"
 #include "data/XMLData.h"
 #include "engine/actions/Actions.h"
@@ -97,6 +98,9 @@ void LoginScene::layer2() {
 void LoginScene::onEnter() {
     Layer::onEnter();
     LocaleManager::getInstance()->initLanguage("");
+    // the pets count in the player's efficiency once the tables are read
+    PetManage::getInstance()->reload();
+    GameConfig::getInstance()->setPetAbilityProvider(PetManage::getInstance());
     recordLoginDay();
     StoreData::getInstance()->initPlatform();
 }

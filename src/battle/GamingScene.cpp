@@ -24,6 +24,7 @@
 #include "battle/role/RoleControlLayer.h"
 #include "battle/tasks/GameTaskManager.h"
 #include "data/GameConfig.h"
+#include "data/PetManage.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -329,8 +330,24 @@ void GamingScene::addNewRole() {
 }
 
 void GamingScene::buildPet() {
-    // the following pet joins here once pet ownership exists; the pets list
-    // and the pet pass of the attack tests already serve it
+    Pet* follower = PetManage::getInstance()->getFollowPet();
+    if (!follower || !m_logicLayer) return;
+    PetInfo info = GameConfig::getInstance()->getPetInfo(follower->getSid());
+    // how it fights comes from the pet table, how it looks and what it fires
+    // from the pet configuration
+    info.attType = follower->getAtkType() == Pet::AtkShot ? PetInfo::PetAttShot : PetInfo::AttNone;
+    info.level = follower->getStar();
+    if (follower->getAtk() > 0) info.att = follower->getAtk();
+    GameCompanion* pet = GameCompanion::create(info);
+    if (!pet) {
+        log("GamingScene: pet %d could not be made", follower->getSid());
+        return;
+    }
+    const float roleHeight = m_role ? m_role->getContentSize().height : 0.f;
+    pet->setPosition(Vec2(Director::getInstance()->getWinSize().width / 2 - 50, roleHeight * 0.5f + 150));
+    m_logicLayer->addChild(pet, 11);
+    addPet(pet);
+    pet->start();
 }
 
 void GamingScene::gameGoOn() {

@@ -136,9 +136,11 @@ struct RoleFileInfo {
 };
 
 struct PetInfo {
-    enum PetAttType : int { AttNone = 0 };
+    // Only a shooting pet attacks in battle.
+    enum PetAttType : int { AttNone = 0, PetAttShot = 1 };
     int sid = 0;
     PetAttType attType = AttNone;  // set by the battle
+    int level = 0;                 // set by the battle (the pet's stars)
     int att = 0;
     int attPower = 0;  // filled by the battle from the pet's stats
     int speed = 0;     // filled by the battle from the pet's stats

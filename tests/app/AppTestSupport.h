@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/ButtonListenerAction.h"
 #include "app/GameClock.h"
+#include "app/VornLoadingScene.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/audio/AudioEngine.h"
@@ -64,8 +65,15 @@ protected:
         ASSERT_TRUE(m_app.applicationDidFinishLaunching());
         director()->setRenderer(m_backend->getRenderer());
     }
-    // Frames on the virtual clock, input delivered first as in a real run.
-    void frames(int n) { m_backend->stepFrames(n, 1.0 / 60.0, &m_app); }
+    // Frames on the virtual clock, input delivered first as in a real run;
+    // the loading scene's background work is let finish between frames, so
+    // a route takes the same frames on every run.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            VornLoadingScene::settleBackgroundWork();
+            m_backend->stepFrames(1, 1.0 / 60.0, &m_app);
+        }
+    }
     void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
 
     engine::HeadlessBackend& backend() { return *m_backend; }

@@ -89,5 +89,64 @@ TEST_F(ButtonListenerActionTest, AButtonRemovedWhileHeldDoesNotLockTheOthers) {
     EXPECT_EQ(m_fired[1], 1);
 }
 
+// A press that can no longer complete must end the hold: otherwise no button
+// of the game reacts again until the stuck one is destroyed.
+struct StuckPress {
+    const char* name;
+    bool released;  // the finger was lifted (the release animation had started)
+    enum class Stop { StopAllActions, ScreenClosed } stop;
+};
+
+class ButtonStuckPressTest : public ButtonListenerActionTest, public ::testing::WithParamInterface<StuckPress> {};
+
+TEST_P(ButtonStuckPressTest, TheOtherButtonsReactAgain) {
+    const StuckPress& c = GetParam();
+    RefPtr<ui::Button> first(m_buttons[0]);  // kept alive, as a queued or cached screen would
+    const Vec2 at = centre(0);
+    backend().touchBegan(0, at);
+    frames(3);
+    if (c.released) {
+        backend().touchEnded(0, at);
+        frames(3);  // the release animation is half way
+        ASSERT_EQ(m_fired[0], 0);
+    }
+    ASSERT_TRUE(ButtonListenerAction::isAnyButtonHeld());
+    if (c.stop == StuckPress::Stop::StopAllActions) {
+        first->stopAllActions();
+    } else {
+        first->removeFromParent();  // the screen closed under the finger
+    }
+    frames(1);
+    if (!c.released && c.stop == StuckPress::Stop::StopAllActions) {
+        // still under the finger: the press can complete and must
+        EXPECT_TRUE(ButtonListenerAction::isAnyButtonHeld());
+        backend().touchEnded(0, at);
+        seconds(0.3f);
+        EXPECT_EQ(m_fired[0], 1);
+    } else {
+        EXPECT_FALSE(ButtonListenerAction::isAnyButtonHeld()) << "the press can no longer complete";
+        if (!c.released) backend().touchEnded(0, at);
+        seconds(0.3f);
+        EXPECT_EQ(m_fired[0], 0) << "a press that was cut off fires nothing";
+    }
+    backend().tap(1, centre(1));
+    seconds(0.3f);
+    EXPECT_EQ(m_fired[1], 1) << "the other button reacts";
+    if (c.stop == StuckPress::Stop::StopAllActions) {
+        // and the first works again on its own next press
+        backend().tap(0, at);
+        seconds(0.3f);
+        EXPECT_EQ(m_fired[0], c.released ? 1 : 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, ButtonStuckPressTest,
+    ::testing::Values(StuckPress{"ReleaseStoppedMidway", true, StuckPress::Stop::StopAllActions},
+                      StuckPress{"ScreenClosedMidRelease", true, StuckPress::Stop::ScreenClosed},
+                      StuckPress{"ScreenClosedMidPress", false, StuckPress::Stop::ScreenClosed},
+                      StuckPress{"PressAnimationStoppedStillCompletes", false, StuckPress::Stop::StopAllActions}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace apptest

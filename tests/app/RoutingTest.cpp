@@ -27,7 +27,15 @@ protected:
         ASSERT_NE(loading, nullptr);
         loading->setTollgatePosition(position);
         loading->startRun();
-        frames(2);
+        // the lists, the pictures, the armatures, then the next scene
+        RefPtr<VornLoadingScene> hold(loading);
+        bool entered = false;
+        for (int i = 0; i < 600; ++i) {
+            const bool on = running() == loading;
+            if (entered && !on) break;
+            entered = entered || on;
+            frames(1);
+        }
     }
     Scene* running() const { return director()->getRunningScene(); }
     template <class T>

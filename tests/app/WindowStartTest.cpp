@@ -44,6 +44,7 @@ protected:
     // Frames as the run loop makes them, on a fixed step.
     void windowFrames(int n) {
         for (int i = 0; i < n; ++i) {
+            VornLoadingScene::settleBackgroundWork();
             m_window->pollEvents(app());
             director()->setRenderer(m_window->getRenderer());
             director()->mainLoop(1.f / 60.f);
@@ -88,7 +89,7 @@ TEST_F(WindowStartTest, ClickOnStartReachesTheRouteToTheHub) {
 
     LogCapture log;
     click(Vec2(380, 800));
-    windowFrames(30);
+    windowFrames(60);  // the release, then the loading scene's lists, pictures and armatures
     EXPECT_TRUE(log.contains("jump to next scene.......next scenetag:1")) << log.text();
     EXPECT_EQ(store().getCalls().front(), "init");
     bool askedForAd = false;

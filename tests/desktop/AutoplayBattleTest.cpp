@@ -7,6 +7,7 @@
 
 #include "AutoPlayer.h"
 #include "app/AppTestSupport.h"
+#include "app/VornLoadingScene.h"
 
 namespace apptest {
 namespace {
@@ -33,7 +34,12 @@ protected:
         director()->setRenderer(nullptr);
         AutoPlayer player(true);
         player.install();
-        for (int frame = 0; frame < 60 * 600 && !director()->isEndRequested(); ++frame) director()->mainLoop(1.f / 60.f);
+        // the loading scene's background work finishes between frames, so the
+        // route into the battle takes the same frames on every run
+        for (int frame = 0; frame < 60 * 600 && !director()->isEndRequested(); ++frame) {
+            VornLoadingScene::settleBackgroundWork();
+            director()->mainLoop(1.f / 60.f);
+        }
         BattleEnd end{player.getOutcome() + " " + player.summary(), player.getBattleFrames()};
         player.uninstall();
         engine::Director::destroyInstance();

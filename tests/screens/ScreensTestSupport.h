@@ -92,7 +92,14 @@ protected:
         if (draw) director()->setRenderer(m_backend->getRenderer());
         frames(1);
     }
-    void frames(int n) { m_backend->stepFrames(n, 1.0 / 60.0, &m_app); }
+    // The loading scene's background work finishes between frames, so a
+    // route takes the same frames on every run.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            VornLoadingScene::settleBackgroundWork();
+            m_backend->stepFrames(1, 1.0 / 60.0, &m_app);
+        }
+    }
     void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
 
     // Routes through the loading scene and waits for the slide to end.
@@ -100,8 +107,16 @@ protected:
         VornLoadingScene* loading = VornLoadingScene::create(from, next);
         ASSERT_NE(loading, nullptr);
         loading->setTollgatePosition(position);
+        engine::RefPtr<VornLoadingScene> hold(loading);
         loading->startRun();
-        frames(2);
+        // the loading scene's lists, pictures and armatures, then the next scene
+        bool entered = false;
+        for (int i = 0; i < 600; ++i) {
+            const bool on = director()->getRunningScene() == loading;
+            if (entered && !on) break;
+            entered = entered || on;
+            frames(1);
+        }
         seconds(0.6f);
     }
 

@@ -304,10 +304,11 @@ def make_loading():
     c = Canvas(720, 1280)
     c.fill(sd_rrect(-10, -10, 730, 1290, 1), vgradient(0, 1280, NIGHT_TOP, NIGHT_BOTTOM))
     twinkles(c, (10, 10, 710, 900), 40, 11, size=3)
-    c.fill(sd_circle(130, 170, 110), hexrgb("#fff7d6", 0.12))
-    c.fill(sd_circle(130, 170, 62), "#fff7d6")
-    c.fill(sd_circle(110, 150, 12), hexrgb("#e9dcb0", 0.8))
-    c.fill(sd_circle(150, 190, 8), hexrgb("#e9dcb0", 0.8))
+    # the moon sits top right, clear of the hint text below it
+    c.fill(sd_circle(610, 110, 88), hexrgb("#fff7d6", 0.12))
+    c.fill(sd_circle(610, 110, 52), "#fff7d6")
+    c.fill(sd_circle(594, 94, 10), hexrgb("#e9dcb0", 0.8))
+    c.fill(sd_circle(628, 128, 7), hexrgb("#e9dcb0", 0.8))
     c.fill(sd_ellipse(560, 1320, 420, 330), "#2e8b57")
     c.fill(sd_ellipse(120, 1340, 380, 260), "#3cb371")
     # a path of paw prints across the hills

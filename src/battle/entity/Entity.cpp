@@ -126,7 +126,7 @@ bool Entity::getAttackBounds(const Vec2& worldPos, WorldBox& box) const {
 
 bool Entity::getDefenseBounds(const Vec2& worldPos, WorldBox& box) const {
     const Rect def = getDefRect();
-    if (!getisActiveCol() || emptyRect(def)) return false;
+    if (!(getisActiveCol() || canBeHitWhileInactive()) || emptyRect(def)) return false;
     const float angle = getDefAngle() * kDegToRadF;
     box = turnedBox(worldPos.x + def.origin.x + def.size.width * 0.5f,
                     worldPos.y + def.origin.y + def.size.height * 0.5f, std::fabs(def.size.width) * 0.5f,
@@ -135,7 +135,7 @@ bool Entity::getDefenseBounds(const Vec2& worldPos, WorldBox& box) const {
 }
 
 bool Entity::attack(Entity* target) {
-    if (!target || !m_isActiveCol || !target->getisActiveCol()) return false;
+    if (!target || !m_isActiveCol || !target->isHittableBy(this)) return false;
     const Rect act = getActRect();
     const Rect def = target->getDefRect();
     if (act.size.width == 0 || act.size.height == 0 || def.size.width == 0 || def.size.height == 0) return false;
@@ -195,6 +195,14 @@ void Entity::addLifeObserver(ObjectLifeDelegate* observer) {
         }
     }
     m_lifeObservers.emplace_back(observer, observer->getLifeHandle());
+}
+
+bool Entity::hasLifeObserverOfType(ObjType type) const {
+    for (const auto& [observer, handle] : m_lifeObservers) {
+        if (handle.expired()) continue;
+        if (auto* entity = dynamic_cast<const Entity*>(observer); entity && entity->getMyType() == type) return true;
+    }
+    return false;
 }
 
 void Entity::remvoeLifeObserver(ObjectLifeDelegate* observer) {

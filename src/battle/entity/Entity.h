@@ -46,6 +46,14 @@ public:
     // Damage (negative heals, never above max blood); no lower clamp.
     virtual void attackedBy(int damage);
     virtual void checkBoundry() {}
+    // Whether the attacker's hit reaches this entity: by default only while
+    // its attack tests are on. A kind that lets one attacker through while
+    // its tests are off (a faded monster and the electromagnetic bullet)
+    // says so here and in canBeHitWhileInactive.
+    virtual bool isHittableBy(const Entity* attacker) const { return getisActiveCol(); }
+    // Whether some attacker may still hit it while its attack tests are off
+    // (the battle then keeps it among the defenders it tests).
+    virtual bool canBeHitWhileInactive() const { return false; }
 
     virtual ObjType getMyType() const { return m_myType; }
     virtual void setMyType(ObjType type) { m_myType = type; }
@@ -101,6 +109,9 @@ public:
     void addLifeObserver(ObjectLifeDelegate* observer);
     void remvoeLifeObserver(ObjectLifeDelegate* observer);
     size_t getLifeObserverCount() const { return m_lifeObservers.size(); }
+    // Whether a live observer is an entity of that type (a monster already
+    // carrying a bubble).
+    bool hasLifeObserverOfType(ObjType type) const;
 
     // The entity's position in world space (its origin in the parent's space,
     // converted); the rectangles are relative to it.

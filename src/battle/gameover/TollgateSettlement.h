@@ -20,5 +20,8 @@ struct TollgateSettlement {
     SettlementType type = SettlementNone;
     int failReason = 0;  // losses only: 0 the cat died, 10 time out, 12 hostages
     std::vector<GameTaskAwardInfo> awards;  // wins only
-    std::vector<ItemChance> collected;      // wins only
+    // wins only: what the cat picked up, one entry per item kind; the
+    // player was credited with each when it was picked up, so the game-over
+    // layers show these and do not pay them again
+    std::vector<ItemChance> collected;
 };

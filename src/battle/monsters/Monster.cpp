@@ -434,3 +434,14 @@ void Monster::toDestory() {
     m_actionStyle.reset();
     MonsterBase::toDestory();
 }
+
+bool Monster::canBeHitWhileInactive() const {
+    return getMonsterState() == MonsterState::Faded && m_actionStyle && m_actionStyle->getHost() && !isLifeEnded();
+}
+
+bool Monster::isHittableBy(const Entity* attacker) const {
+    if (getisActiveCol()) return true;
+    if (!canBeHitWhileInactive() || !attacker || attacker->getMyType() != ObjType::Bullet) return false;
+    const auto* bullet = dynamic_cast<const BulletBase*>(attacker);
+    return bullet && bullet->getBulletType() == BulletInfo::TypeElectromagnetic;
+}

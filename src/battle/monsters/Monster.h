@@ -47,6 +47,10 @@ public:
     // Type 1 only: normal (1), laser (2) or bomb (3) weapon; others none.
     void initAttType() override;
     void toDestory() override;
+    // A faded monster is out of reach of everything but an electromagnetic
+    // bullet, whose hit ends the fading.
+    bool isHittableBy(const Entity* attacker) const override;
+    bool canBeHitWhileInactive() const override;
 
     // One step of movement on enemy time: the wave formula for type 2, the
     // entity's speed and acceleration otherwise.

@@ -11,11 +11,14 @@
 #include "battle/effects/Toast.h"
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/MonsterPool.h"
+#include "battle/monsters/Monster.h"
 #include "battle/role/WeaponAction.h"
-#include "data/DBHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/EaseActions.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/LoadingBar.h"
@@ -40,23 +43,6 @@ int randomInt(int low, int high) {
     if (high <= low) return low;
     const unsigned span = static_cast<unsigned>(high - low) + 1u;
     return low + static_cast<int>(Director::getInstance()->getRandomEngine()() % span);
-}
-
-bool isHeroPiece(GameItem type) { return type == 7 || type == 8; }
-
-// False when this level has already given that piece; records it otherwise.
-bool takeHeroPiece(BattleWorld* scene, GameItem type) {
-    const TollgatePosition position(scene->getStarID(), scene->getTollgateIndex());
-    DBHelper* db = DBHelper::getInstance();
-    std::vector<GameItem> found = db->queryHeroPiece(position);
-    if (std::find(found.begin(), found.end(), type) != found.end()) return false;
-    if (found.empty()) {
-        db->insertHeroPiece(position, type);
-    } else {
-        found.push_back(type);
-        db->updateHeroPiece(position, found);
-    }
-    return true;
 }
 
 // A drop placed near an edge is pushed back inside.
@@ -101,6 +87,28 @@ bool MonsterBase::init(const MonsterInfo& info) {
     m_laserTimers.clear();
     m_lifeEnded = false;
     return true;
+}
+
+Armature* MonsterBase::createArmatureOf(const std::string& file, int monsterID) {
+    const std::string name = Monster::armatureNameOf(file);
+    ArmatureDataManager* data = ArmatureDataManager::getInstance();
+    if (!name.empty() && !data->getArmatureData(name)) {
+        const std::string path = "game/monster/" + name + ".ExportJson";
+        if (FileUtils::getInstance()->isFileExist(path)) data->addArmatureFileInfo(path);
+    }
+    Armature* armature = nullptr;
+    if (!name.empty() && data->getArmatureData(name)) armature = Armature::create(name);
+    if (!armature) {
+        log("MonsterBase: no armature \"%s\" for monster %d; it works unseen", name.c_str(), monsterID);
+        armature = Armature::create();
+    }
+    return armature;
+}
+
+Rect MonsterBase::getMySize(const Armature* armature, float fallback) {
+    Rect box = armature ? armature->getBoundingBox() : Rect();
+    if (box.size.width <= 0 || box.size.height <= 0) box = Rect(-fallback / 2, -fallback / 2, fallback, fallback);
+    return box;
 }
 
 void MonsterBase::setWeaponAction(std::unique_ptr<WeaponAction> weapon) { m_weaponAction = std::move(weapon); }
@@ -177,7 +185,9 @@ void MonsterBase::generateBonus(const Vec2& target) {
     const Vec2 origin = layer->convertToNodeSpace(getWorldPosition());
     for (const ItemChance& entry : m_bonusList) {
         if (drawChance() > entry.chance) continue;
-        if (isHeroPiece(entry.itemID) && !takeHeroPiece(scene, entry.itemID)) continue;
+        // a piece this level has given is not dropped again; a new one is
+        // recorded only when the cat collects it
+        if (BonusEntity::isHeroPiece(entry.itemID) && BonusEntity::isHeroPieceFound(entry.itemID)) continue;
         int count = entry.num;
         int ring = 0, range = kFirstRingRange;
         while (count >= 1) {

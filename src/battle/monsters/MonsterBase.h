@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/bullets/BulletInfo.h"
@@ -81,12 +82,22 @@ public:
         m_bonusList.insert(m_bonusList.end(), bonuses.begin(), bonuses.end());
     }
     const std::vector<ItemChance>& getBonusList() const { return m_bonusList; }
+    // Replaces the drops (an egg's own reward).
+    void setBonusList(std::vector<ItemChance> bonuses) { m_bonusList = std::move(bonuses); }
+
+    // The armature a definition's file names, loaded from the monster folder
+    // when the loading scene missed it; an empty armature (logged) when there
+    // is none, so that the monster still works.
+    static engine::Armature* createArmatureOf(const std::string& file, int monsterID);
+    // The armature's bounds in its parent's space; a square of side
+    // `fallback` round the origin when it shows nothing.
+    static engine::Rect getMySize(const engine::Armature* armature, float fallback = 80.f);
 
     // Rolls every drop entry and spreads the units that come in rings around
     // the monster: at most 2 units per bonus entity, 8 per ring, each ring
     // wider and leaving 0.1 s later; they fly to target. A hero piece the
-    // level has already given is skipped, a new one is recorded. Nothing
-    // without a running battle.
+    // level has already given is skipped (a new one is recorded when the cat
+    // collects it). Nothing without a running battle.
     void generateBonus(const engine::Vec2& target);
 
     // The "monster_bloodbar1" bar, then as an entity does.

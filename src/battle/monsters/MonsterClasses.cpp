@@ -5,12 +5,20 @@
 #include <vector>
 
 #include "battle/entity/MonsterPool.h"
+#include "battle/monsters/Meteorite.h"
 #include "battle/monsters/Monster.h"
+#include "battle/monsters/MonsterBubble.h"
+#include "battle/monsters/MonsterEgg.h"
+#include "battle/monsters/MonsterHostage.h"
 
 namespace {
 std::vector<std::pair<std::string, MonsterPool::Creator>> monsterClasses() {
     return {
         {"Monster", [](const MonsterInfo& info) -> MonsterBase* { return Monster::create(info); }},
+        {"Meteorite", [](const MonsterInfo& info) -> MonsterBase* { return Meteorite::create(info); }},
+        {"MonsterBubble", [](const MonsterInfo& info) -> MonsterBase* { return MonsterBubble::create(info); }},
+        {"MonsterEgg", [](const MonsterInfo& info) -> MonsterBase* { return MonsterEgg::create(info); }},
+        {"MonsterHostage", [](const MonsterInfo& info) -> MonsterBase* { return MonsterHostage::create(info); }},
     };
 }
 

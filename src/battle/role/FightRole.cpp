@@ -108,16 +108,21 @@ void FightRole::toDestory() {
 // being hit
 
 void FightRole::defense(Entity* attacker) {
-    if (!attacker || getChildByName("shield")) return;
+    if (!attacker) return;
+    // drops reach the cat through its shield: only harm is kept out
+    if (getChildByName("shield") && attacker->getMyType() != ObjType::Bonus) return;
     switch (attacker->getMyType()) {
     case ObjType::Bonus: {
         auto* bonus = dynamic_cast<BonusEntity*>(attacker);
-        if (!bonus) break;
+        if (!bonus || bonus->isGranted()) break;
         log("i got a surprise");
         if (bonus->getBonusType() == 2) {
+            bonus->grant();  // spent: it heals once
             attackedBy(-bonus->getBonusNum());
             break;
         }
+        // credited now; a hero piece this level has already given is not
+        if (!bonus->grant()) break;
         auto it = std::find_if(m_collectedItems.begin(), m_collectedItems.end(),
                                [&](const ItemChance& c) { return c.itemID == bonus->getBonusType(); });
         if (it == m_collectedItems.end())

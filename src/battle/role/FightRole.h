@@ -74,10 +74,12 @@ public:
     // Attack tests on, def rect (-50, -80, 100, 160), the firing cycle runs
     // every frame.
     void start() override;
-    // Bonuses are collected (item type 2 heals by its count), an area effect
-    // hurts once, a bomb shell not at all, anything else by its att num with
-    // a red flash and a shake. Unless a "shield" child protects the role, the
-    // dead delegates then hear roleHitted and, at hp < 1, roleDead.
+    // Bonuses are collected, shield or not (item type 2 heals by its count,
+    // the others are credited to the player at once and listed), an area
+    // effect hurts once, a bomb shell not at all, anything else by its att
+    // num with a red flash and a shake. Unless a "shield" child keeps the
+    // hit out, the dead delegates then hear roleHitted and, at hp < 1,
+    // roleDead.
     void defense(Entity* attacker) override;
     void attacking(Entity*) override {}
     int attackedBy(Entity* from, int damage) override;

@@ -1,5 +1,5 @@
-// Test doubles for entity tests: a concrete entity that records its hits, and pooled bullet and monster
-// classes counted as they are made.
+// Test doubles for entity tests: a concrete entity that records its hits, and pooled bullet and plain
+// monster classes counted as they are made (the other monster kinds are the game's own classes).
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "battle/entity/Entity.h"
 #include "battle/entity/MonsterPool.h"
 #include "battle/monsters/MonsterBase.h"
+#include "battle/monsters/MonsterClasses.h"
 #include "battle/TestWorld.h"
 #include "support/TestSupport.h"
 
@@ -63,8 +64,10 @@ protected:
                                  "PlayerBulletBomb", "MonsterBulletBomb", "PlayerBulletIce", "RoleBulletTorpedo",
                                  "RoleBulletElectromagnetic", "PetBulletElectromagnetic"})
             BulletPool::getInstance()->registerClass(name, &FakeBullet::create);
-        for (const char* name : {"Monster", "Meteorite", "MonsterBubble", "MonsterEgg", "MonsterHostage", "Boss"})
-            MonsterPool::getInstance()->registerClass(name, &FakeMonster::create);
+        // the game's own monster classes; only the plain monster is a counted
+        // fake, so that the chunks the pool makes can be counted
+        registerMonsterClasses();
+        MonsterPool::getInstance()->registerClass("Monster", &FakeMonster::create);
     }
     void TearDown() override {
         GameGlobal::getInstance()->setBattleWorld(nullptr);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
+#include "battle/monsters/Meteorite.h"
+#include "battle/monsters/MonsterBubble.h"
+#include "battle/monsters/MonsterEgg.h"
+#include "battle/monsters/MonsterHostage.h"
 #include "engine/base/Log.h"
 
 using namespace battletest;
@@ -109,8 +113,21 @@ TEST_F(PoolTest, ClassTablesAndKeysWithoutAClass) {
     for (const MonsterCase& c : monsters) {
         const MonsterInfo info = monster(static_cast<MonsterInfo::MonsterType>(c.type));
         EXPECT_EQ(MonsterPool::className(info), c.cls) << c.type;
-        EXPECT_EQ(MonsterPool::getInstance()->acquireObject(info) != nullptr, *c.cls != 0) << c.type;
+        // the boss's class is registered by the boss's own family when it exists
+        const bool made = *c.cls != 0 && (c.type != 101 || MonsterPool::getInstance()->hasClass("Boss"));
+        MonsterBase* got = MonsterPool::getInstance()->acquireObject(info);
+        EXPECT_EQ(got != nullptr, made) << c.type;
     }
+    // the special kinds are their own classes, not stand-ins
+    EXPECT_NE(dynamic_cast<Meteorite*>(MonsterPool::getInstance()->acquireObject(monster(MonsterInfo::TypeMeteorite))),
+              nullptr);
+    EXPECT_NE(dynamic_cast<MonsterBubble*>(MonsterPool::getInstance()->acquireObject(monster(MonsterInfo::TypeBubble))),
+              nullptr);
+    EXPECT_NE(dynamic_cast<MonsterEgg*>(MonsterPool::getInstance()->acquireObject(monster(MonsterInfo::TypeEgg))),
+              nullptr);
+    EXPECT_NE(
+        dynamic_cast<MonsterHostage*>(MonsterPool::getInstance()->acquireObject(monster(MonsterInfo::TypeHostage))),
+        nullptr);
 }
 
 TEST_F(PoolTest, AClassNobodyRegisteredIsLoggedAndGivesNothing) {

@@ -127,6 +127,8 @@ TEST_F(MonsterTest, DropChancesAndHeroPiecesGivenOncePerLevel) {
     }
     EXPECT_TRUE(bonusesOf(battle).empty());
 
+    // a piece is found only when it reaches the cat: two monsters drop both
+    // pieces, and nothing is recorded while they fly
     for (int i = 0; i < 2; ++i) {
         RefPtr<Monster> monster = spawn(kPlain, Vec2(360, 700));
         monster->addBonus(ItemChance{7, 1, 1.f});
@@ -134,10 +136,32 @@ TEST_F(MonsterTest, DropChancesAndHeroPiecesGivenOncePerLevel) {
         monster->generateBonus(Vec2());
         monster->toDestory();
     }
-    const std::vector<BonusEntity*> drops = bonusesOf(battle);
-    ASSERT_EQ(drops.size(), 2u);
+    std::vector<BonusEntity*> drops = bonusesOf(battle);
+    ASSERT_EQ(drops.size(), 4u);
     EXPECT_EQ(drops[0]->getBonusType(), 7);
     EXPECT_EQ(drops[1]->getBonusType(), 8);
+    EXPECT_TRUE(DBHelper::getInstance()->queryHeroPiece(TollgatePosition(1, 1)).empty());
+
+    // the cat collects the first piece 7; the second is worth nothing then
+    FightRole* cat = battle->getRole();
+    ASSERT_NE(cat, nullptr);
+    cat->defense(drops[0]);
+    EXPECT_EQ(DBHelper::getInstance()->queryHeroPiece(TollgatePosition(1, 1)), (std::vector<GameItem>{7}));
+    cat->defense(drops[2]);
+    EXPECT_TRUE(drops[2]->isGranted());
+    ASSERT_EQ(cat->getCollectedItems().size(), 1u);
+    EXPECT_EQ(cat->getCollectedItems()[0].num, 1);
+
+    // the level has given piece 7 now: a new drop of it is skipped, 8 still comes
+    const size_t before = bonusesOf(battle).size();
+    RefPtr<Monster> monster = spawn(kPlain, Vec2(360, 700));
+    monster->addBonus(ItemChance{7, 1, 1.f});
+    monster->addBonus(ItemChance{8, 1, 1.f});
+    monster->generateBonus(Vec2());
+    drops = bonusesOf(battle);
+    ASSERT_EQ(drops.size(), before + 1);
+    EXPECT_EQ(drops.back()->getBonusType(), 8);
+    cat->defense(drops[1]);
     EXPECT_EQ(DBHelper::getInstance()->queryHeroPiece(TollgatePosition(1, 1)), (std::vector<GameItem>{7, 8}));
 }
 
@@ -220,6 +244,36 @@ TEST_F(MonsterTest, FadedMonsterIgnoresAllButTheElectromagneticBullet) {
     EXPECT_EQ(monster->getMonsterState(), MonsterState::Move);
     monster->defense(bullet(BulletInfo::TypeNormal, 20));
     EXPECT_EQ(monster->getiHP(), 30);
+}
+
+TEST_F(MonsterTest, TheElectromagneticBulletReachesAFadedMonsterThroughTheBattlesPasses) {
+    RefPtr<Monster> monster = spawn(kFading, Vec2(360, 1000));
+    stepFrames(1);
+    ASSERT_EQ(monster->getMonsterState(), MonsterState::Faded);
+    ASSERT_FALSE(monster->getisActiveCol());
+    struct Case {
+        BulletInfo::BulletType type;
+        bool reaches;
+    };
+    for (const Case c : {Case{BulletInfo::TypeNormal, false}, Case{BulletInfo::TypeIce, false},
+                         Case{BulletInfo::TypeElectromagnetic, true}}) {
+        BulletBase* b = bullet(c.type, 20, monster->getPosition());
+        ASSERT_NE(b, nullptr);
+        b->setisActiveCol(true);
+        b->setActRect(engine::Rect(-10, -10, 20, 20));
+        if (auto* em = dynamic_cast<BulletElectromagnetic*>(b)) em->setSlownType(BulletSlownType::RoleElectromagnetic);
+        if (c.reaches) {
+            // the battle's own pass finds the faded monster among its defenders
+            battle->addPlayerBullet(b);
+            battle->gameUpdate(0.f);
+            EXPECT_EQ(monster->getMonsterState(), MonsterState::Slowed);
+        } else {
+            EXPECT_FALSE(b->attack(monster.get())) << c.type;
+            EXPECT_EQ(monster->getMonsterState(), MonsterState::Faded) << c.type;
+        }
+    }
+    EXPECT_EQ(monster->getiHP(), 50);
+    EXPECT_TRUE(monster->getisActiveCol());
 }
 
 TEST_F(MonsterTest, TheFadedFlightRunsOnEnemyTimeTheVisiblePhaseOnPlainTime) {

@@ -249,18 +249,15 @@ TEST_F(RoleFixture, HitsBonusesAndShield) {
     EXPECT_EQ(listener.hits.back(), std::make_pair(70, 100));
 
     // a heal never passes the maximum
-    BonusEntity* heal = BonusEntity::create(BonusInfo{});
+    BonusEntity* heal = BonusEntity::create(BonusInfo{2, 50, {}});
     ASSERT_NE(heal, nullptr);
-    heal->setBonusType(2);
-    heal->setBonusNum(50);
     role->defense(heal);
     EXPECT_EQ(role->getiHP(), 100);
 
     // other bonuses are summed per item
     for (int n : {3, 4}) {
-        BonusEntity* gold = BonusEntity::create(BonusInfo{});
-        gold->setBonusType(4);
-        gold->setBonusNum(n);
+        BonusEntity* gold = BonusEntity::create(BonusInfo{4, n, {}});
+        ASSERT_NE(gold, nullptr);
         role->defense(gold);
     }
     ASSERT_EQ(role->getCollectedItems().size(), 1u);

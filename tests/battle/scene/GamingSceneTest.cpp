@@ -15,6 +15,8 @@
 #include "battle/entity/MonsterPool.h"
 #include "battle/gameover/GameOverFactory.h"
 #include "battle/monsters/MonsterBase.h"
+#include "battle/monsters/MonsterClasses.h"
+#include "battle/monsters/Meteorite.h"
 #include "battle/pets/GameCompanion.h"
 #include "battle/tasks/GameTaskManager.h"
 #include "data/GameConfig.h"
@@ -87,6 +89,9 @@ const char* kMonsters =
     "<object id=\"1\" name=\"plain\" type=\"1\" level=\"1\" hp=\"20\" speed=\"0,-100\" attnum=\"1000\"/>"
     "<object id=\"3\" name=\"rock\" type=\"3\" level=\"1\" hp=\"20\" speed=\"0,0\" attnum=\"1\"/>"
     "<object id=\"4\" name=\"bubble\" type=\"4\" level=\"1\" hp=\"20\" speed=\"0,0\" attnum=\"1\"/>"
+    "<object id=\"5\" name=\"egg\" type=\"5\" level=\"1\" hp=\"20\" speed=\"0,0\" attnum=\"0\"/>"
+    "<object id=\"6\" name=\"hostage\" type=\"6\" level=\"1\" hp=\"10\" file=\"monster_hostage\" "
+    "speed=\"0,0\" attnum=\"0\"/>"
     "</m>";
 
 std::string level(const std::string& waves, const std::string& tasks = "") {
@@ -103,8 +108,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         clearPools();
-        for (const char* name : {"Monster", "Meteorite", "MonsterBubble", "MonsterEgg", "MonsterHostage", "Boss"})
-            MonsterPool::getInstance()->registerClass(name, &TestMonster::create);
+        // the game's classes for every kind; the plain monster is the
+        // scripted one below, which the scripted fights shoot down with
+        // plain test bullets
+        registerMonsterClasses();
+        MonsterPool::getInstance()->registerClass("Monster", &TestMonster::create);
         GameConfig* config = GameConfig::getInstance();
         config->resetForTesting();
         config->loadExp();
@@ -283,6 +291,7 @@ TEST_F(GamingSceneTest, RemovalStepRoutesByTypeAndCountsOnlyRealMonsters) {
     battle->addPet(pet);
     Entity* plain = battle->getEnemyList()[0];
     Entity* rock = battle->getEnemyList()[1];
+    ASSERT_NE(dynamic_cast<Meteorite*>(rock), nullptr);
     pet->setTarget(plain);
     TestBullet* bullet = TestBullet::create(1);
     battle->getLogicLayer()->addChild(bullet, 0);
@@ -414,6 +423,34 @@ TEST_F(GamingSceneTest, AMeteoriteIsWarnedOfWhenItEnters) {
     stepFrames(2);
     EffectManager::getInstance()->setPlayListener(nullptr);
     EXPECT_NE(std::find(played.begin(), played.end(), EffectType::Warning), played.end());
+}
+
+TEST_F(GamingSceneTest, OnlyPlainWaveAndBossMonstersCountTowardsTheWin) {
+    start(level(wave(1, 1, 0.f, "100,1200") + wave(2, 3, 0.f, "250,1200") + wave(3, 4, 0.f, "400,1000") +
+                wave(4, 5, 0.f, "550,900") + wave(5, 6, 9.f, "650,800")));
+    EXPECT_EQ(battle->getMonsterCount(), 1);
+    stepFrames(6);
+    EXPECT_EQ(enemies(), 4u);
+    EXPECT_EQ(battle->getBubbleList().size(), 1u);
+    // the special kinds leave without lowering the count
+    for (const auto& e : std::vector<RefPtr<Entity>>(battle->getEnemyList()))
+        if (dynamic_cast<TestMonster*>(e.get()) == nullptr) e->toDestory();
+    battle->getBubbleList().front()->toDestory();
+    stepFrames(1);
+    EXPECT_EQ(battle->getMonsterCount(), 1);
+    EXPECT_EQ(battle->getGameState(), GameState::Playing);
+}
+
+TEST_F(GamingSceneTest, AMonsterTypeThatMakesNoClassIsLoggedAndDoesNotHoldUpTheWin) {
+    MonsterPool::getInstance()->registerClass("Monster", nullptr);
+    LogCapture logs;
+    start(level(wave(1, 1, 0.f) + wave(2, 1, 0.f)));
+    EXPECT_EQ(battle->getMonsterCount(), 2);
+    stepFrames(3);
+    EXPECT_TRUE(logs.contains("no monster class \"Monster\"")) << logs.text();
+    EXPECT_TRUE(logs.contains("could not be made; skipped")) << logs.text();
+    EXPECT_EQ(enemies(), 0u);
+    EXPECT_EQ(battle->getGameState(), GameState::WinDelay);
 }
 
 }  // namespace
