@@ -670,9 +670,23 @@ def level_panel():
     # the level badge at the top
     p.rect(176, 20, 436, 96, (66, 80, 150, 255), radius=38)
     p.save(base + "panel_bg.png")
-    p = Pic(560, 110)
-    p.rect(0, 0, 560, 110, (52, 64, 130, 255), radius=22)
+    p = Pic(520, 96)
+    p.rect(0, 0, 520, 96, (52, 64, 130, 255), radius=22)
     p.save(base + "row_bg.png")
+    # the gift level's panel: a big present under a ribbon of light
+    p = Pic(620, 700)
+    p.rect(8, 14, 616, 698, (0, 0, 0, 90), radius=44)
+    p.rect(0, 0, 612, 684, (43, 53, 110, 255), radius=44, outline=WHITE, width=6)
+    p.rect(176, 20, 436, 96, (66, 80, 150, 255), radius=38)
+    for k in range(12):
+        a = math.radians(k * 30)
+        p.poly([(306, 330), (306 + 260 * math.cos(a - 0.12), 330 + 260 * math.sin(a - 0.12)),
+                (306 + 260 * math.cos(a + 0.12), 330 + 260 * math.sin(a + 0.12))], (255, 220, 120, 40))
+    icon_gift(p, 306, 330, 260)
+    p.save(base + "gift_bg.png")
+    p = Pic(120, 120)
+    p.rect(4, 4, 116, 116, (30, 38, 86, 255), radius=24, outline=(120, 140, 220, 255), width=4)
+    p.save(base + "weapon_slot.png")
     p = Pic(250, 90)
     p.rect(2, 8, 248, 88, (0, 0, 0, 70), radius=40)
     p.rect(0, 0, 250, 80, MINT, radius=40, outline=WHITE, width=5)
@@ -706,8 +720,11 @@ def level_panel():
                                 ("en_US/", ("EXTRA TASKS", "LEVEL INFO", "START", "DONE"), BOLD)):
         tab_picture(texts[0], font).save(out(folder + base + "gametask_extra_mission.png"), optimize=True)
         tab_picture(texts[1], font).save(out(folder + base + "gametask_level_information.png"), optimize=True)
-        b = Pic(220, 70)
-        b.text(110, 34, texts[2], 40 if font == CJK else 34, WHITE, font=font, stroke=2.5, stroke_fill=DARK_MINT)
+        b = Pic(260, 96)
+        b.rect(2, 10, 258, 94, (0, 0, 0, 70), radius=42)
+        b.rect(0, 0, 260, 86, MINT, radius=42, outline=WHITE, width=5)
+        b.ellipse(40, 8, 220, 34, (255, 255, 255, 50))
+        b.text(130, 42, texts[2], 42 if font == CJK else 36, WHITE, font=font, stroke=2.5, stroke_fill=DARK_MINT)
         b.save(folder + base + "gametask_btn_start.png")
         c = Pic(120, 120)
         c.circle(60, 60, 52, None, outline=(231, 76, 60, 230), width=6)
@@ -780,7 +797,41 @@ def armatures():
               ("swirl", "portal_swirl.png", {}, [{"frame": 0}, {"frame": 60, "rotation": 360}])], 60)
 
 
+# ---------------------------------------------------------------- map pages
+
+ENTER_PORTAL = (620, 190)  # page 0: the way back to the previous star
+OUT_PORTAL = (560, 1110)   # last page: the way on to the next star
+
+
+def map_layouts():
+    """One layout per map page ("starmap/map_<star>_<page>.csb"): the
+    background, the level buttons "star_bt1".."star_bt5" on their islands and
+    the portals ("enter" on the first page, "out" on the last)."""
+    for star in MAP_THEMES:
+        for page in (0, 1):
+            children = [{"type": "ImageView", "name": "map_bg",
+                         "image": "res/DuplicateChoiceScene/map_%d_%d.png" % (star, page + 1),
+                         "position": [360, 640], "size": [720, 1280]}]
+            for k, (x, y) in enumerate(MAP_SPOTS, 1):
+                children.append({"type": "Button", "name": "star_bt%d" % k,
+                                 "normal": "res/DuplicateChoiceScene/unlocked.png", "position": [x, y]})
+            if page == 0:
+                children.append({"type": "Panel", "name": "enter", "position": list(ENTER_PORTAL),
+                                 "anchor": [0.5, 0.5], "size": [188, 174]})
+            if page == 1:
+                children.append({"type": "Panel", "name": "out", "position": list(OUT_PORTAL),
+                                 "anchor": [0.5, 0.5], "size": [188, 174]})
+            node = {"type": "Node", "name": "map_%d_%d" % (star, page + 1), "size": [720, 1280],
+                    "children": children}
+            path = out("starmap/map_%d_%d.csb" % (star, page + 1))
+            with open(path, "w") as f:
+                f.write("// Map page %d of star %d, written by assets/src/main_screens_art.py.\n" % (page + 1, star))
+                json.dump(node, f, indent=1, ensure_ascii=False)
+                f.write("\n")
+
+
 if __name__ == "__main__":
+    map_layouts()
     hub()
     resource_bar()
     level_buttons()

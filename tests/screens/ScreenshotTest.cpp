@@ -4,6 +4,7 @@
 
 #include "ScreensTestSupport.h"
 #include "screens/main/GameMainScene.h"
+#include "screens/starmap/DuplicateChoiceScene.h"
 
 namespace screenstest {
 namespace {
@@ -19,6 +20,39 @@ TEST_F(ScreenshotTest, Hub) {
     seconds(2.f);
     ASSERT_NE(layerOf<GameMainScene>(), nullptr);
     screenshot("hub.png");
+}
+
+TEST_F(ScreenshotTest, StarMapAndPanel) {
+    launch(true);
+    GameConfig* config = GameConfig::getInstance();
+    // a player on star 1, level 4 reached, some stars won, a weapon worn
+    config->setSaveMaxStage(encodeAmount(4));
+    config->setLevelStar({1, 1}, 3);
+    config->setLevelStar({1, 2}, 2);
+    config->setLevelStar({1, 3}, 1);
+    config->wearWeapon(1);
+    route(SceneTag::Main, SceneTag::DuplicateChoice, {1, 0});
+    seconds(1.f);
+    ASSERT_NE(layerOf<DuplicateChoiceScene>(), nullptr);
+    screenshot("starmap.png");
+    layerOf<DuplicateChoiceScene>()->jumpTo(1, 2);
+    seconds(0.5f);
+    screenshot("levelpanel.png");
+    tapNamed("Image_tab");
+    screenshot("levelpanel_tasks.png");
+}
+
+TEST_F(ScreenshotTest, GiftLevelPanelAndComingSoon) {
+    launch(true);
+    GameConfig* config = GameConfig::getInstance();
+    config->setSaveMaxStage(encodeAmount(6));
+    config->wearWeapon(1);
+    route(SceneTag::Main, SceneTag::DuplicateChoice, {1, 5});
+    seconds(0.5f);
+    screenshot("levelpanel_gift.png");
+    route(SceneTag::DuplicateChoice, SceneTag::Main);
+    tapNamed("wuqi_bt");
+    screenshot("comingsoon.png");
 }
 
 }  // namespace

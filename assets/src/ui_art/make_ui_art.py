@@ -128,8 +128,8 @@ def cat_head(c, cx, cy, r, cat=1, happy=False):
 # ---- confirmation dialog ----------------------------------------------------
 
 def make_alert():
-    c = Canvas(560, 420)
-    panel(c, 8, 8, 552, 404, seed=3)
+    c = Canvas(560, 520)
+    panel(c, 8, 8, 552, 504, seed=3)
     c.save(out("dialog/dialogBack.png"))
 
     c = Canvas(200, 92)

@@ -1,5 +1,6 @@
 #include "screens/dialogs/DialogAlert.h"
 
+#include "battle/bonus/BarrierLayer.h"
 #include "data/GameConfig.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -41,6 +42,7 @@ bool DialogAlert::init(std::function<void()> onOk) {
     if (!Layer::init()) return false;
     m_onOk = std::move(onOk);
 
+    addChild(BarrierLayer::create(), -1);  // dims what is under the dialog
     auto* swallow = EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](Touch*) { return true; };
@@ -51,7 +53,7 @@ bool DialogAlert::init(std::function<void()> onOk) {
     if (!m_background) {
         log("DialogAlert: missing %s, the dialog has a bare frame", kBackground);
         m_background = Sprite::create();
-        m_background->setContentSize(Size(560, 420));
+        m_background->setContentSize(Size(560, 520));
     }
     m_background->setPosition(win.width / 2, win.height / 2);
     addChild(m_background);

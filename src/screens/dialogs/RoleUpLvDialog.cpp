@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "battle/bonus/BarrierLayer.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/actions/Actions.h"
@@ -45,6 +46,9 @@ bool RoleUpLvDialog::init(int gain) {
         return false;
     }
 
+    // the backdrop sits under the dialog's own listener, which closes on any
+    // touch's end
+    addChild(BarrierLayer::create(), -1);
     auto* swallow = EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](Touch*) { return true; };

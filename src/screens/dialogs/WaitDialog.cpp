@@ -5,6 +5,7 @@
 
 #include "app/ButtonListenerAction.h"
 #include "app/GameClock.h"
+#include "battle/bonus/BarrierLayer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Button.h"
@@ -29,14 +30,15 @@ bool WaitDialog::init() {
         log("WaitDialog: %s cannot be loaded", kLayout);
         return false;
     }
+    addChild(BarrierLayer::create(), -1);  // dims what is under the dialog
     addChild(m_root, 10);
     LocaleManager::getInstance()->translateUIContent("WaitDialog", m_root, nullptr);
     DialogAction::openDialog(m_root);
 
-    Node* root = m_root;
+    // closing takes the whole dialog away, backdrop and countdown included
     for (const char* name : {"b_1", "b_2"}) {
         if (auto* button = ui::LayoutLoader::seekNodeByName<ui::Button>(m_root, name))
-            ButtonListenerAction(button, [root] { DialogAction::closeDialog(root); }, kClick);
+            ButtonListenerAction(button, [this] { DialogAction::closeDialog(this); }, kClick);
         else
             log("WaitDialog: no button %s", name);
     }

@@ -1,6 +1,6 @@
 // The countdown shown while the free video's fish are cooling down: the time
 // left until the next video (half an hour after the last one), followed by
-// running hundredths. Both buttons close it.
+// running hundredths, over a dimming backdrop. Both buttons close it.
 #pragma once
 
 #include <cstdint>

@@ -37,6 +37,9 @@ const std::map<int, std::pair<const char*, const char*>>& table() {
         {NoExtraTasks, {"本关没有额外任务", "No extra tasks on this level"}},
         {FishGateConfirm, {"进入礼包关卡需要10个鱼干，确定吗？", "This gift level costs 10 fish. Go in?"}},
         {Level, {"第%d关", "Level %d"}},
+        {StarName, {"第%d颗星球", "World %d"}},
+        {GiftLevel, {"礼包关卡：打败所有怪物，赢取丰厚奖励！", "A gift level: beat every monster for a rich reward!"}},
+        {Weapons, {"出战武器", "Weapons worn"}},
     };
     return texts;
 }

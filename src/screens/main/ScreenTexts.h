@@ -34,6 +34,9 @@ enum Id : int {
     NoExtraTasks = 5132,
     FishGateConfirm = 5140,
     Level = 5141,
+    StarName = 5142,
+    GiftLevel = 5143,
+    Weapons = 5144,
 };
 
 std::string get(int id);

@@ -161,11 +161,14 @@ TEST_F(DialogTest, BothCountdownButtonsClose) {
         WaitDialog* dialog = WaitDialog::create();
         m_scene->addChild(dialog, 10);
         seconds(0.2f);
-        RefPtr<Node> root(dialog->getRoot());
+        RefPtr<WaitDialog> hold(dialog);
         backend().tap(0, worldOf(ui::LayoutLoader::seekNodeByName(dialog->getRoot(), name)));
         seconds(0.6f);
-        EXPECT_EQ(root->getParent(), nullptr) << name;
-        dialog->removeFromParent();
+        EXPECT_EQ(dialog->getParent(), nullptr) << name << ": the whole dialog goes, backdrop included";
+        backend().tap(0, Vec2(20, 20));
+        frames(1);
+        EXPECT_EQ(m_touchesBeneath, 1) << name << ": nothing is left to swallow touches";
+        m_touchesBeneath = 0;
     }
 }
 

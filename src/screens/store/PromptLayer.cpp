@@ -1,0 +1,61 @@
+#include "screens/store/PromptLayer.h"
+
+#include "app/ButtonListenerAction.h"
+#include "battle/bonus/BarrierLayer.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
+#include "screens/dialogs/DialogAction.h"
+#include "screens/main/ScreenTexts.h"
+
+using namespace engine;
+
+PromptLayer* PromptLayer::create(int kind, const std::string& text) {
+    return createAutoreleased<PromptLayer>(kind, text);
+}
+
+std::string PromptLayer::iconOf(int kind) {
+    switch (kind) {
+        case Fish:
+            return "res/ResourceShow/icon_fish.png";
+        case Mint:
+            return "res/ResourceShow/icon_mint.png";
+        case Weapon:
+            return "res/GameMainScene/wuqi_bt.png";
+        default:
+            return "res/ResourceShow/icon_gold.png";
+    }
+}
+
+bool PromptLayer::init(int kind, const std::string& text) {
+    if (!Layer::init()) return false;
+    m_kind = kind;
+    m_text = text;
+    setName("PromptLayer");
+    if (BarrierLayer* barrier = BarrierLayer::create()) addChild(barrier, -1);
+    Node* root = ui::LayoutLoader::createNode("cbcsb/PromptLayer.csb");
+    if (!root) {
+        log("PromptLayer: no layout; the prompt only dims the screen");
+        return true;
+    }
+    addChild(root);
+    if (auto* icon = ui::LayoutLoader::seekNodeByName<ui::ImageView>(root, "prompt_icon")) {
+        icon->loadTexture(iconOf(kind));
+        if (kind == Weapon) icon->setScale(0.8f);
+    }
+    if (auto* label = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(root, "prompt_text")) label->setString(text);
+    if (auto* ok = ui::LayoutLoader::seekNodeByName<ui::Button>(root, "prompt_ok")) {
+        ok->setTitleText(ScreenTexts::get(ScreenTexts::Ok));
+        ButtonListenerAction(ok, [this] { close(); }, "music/button_click.mp3");
+    }
+    if (Node* panel = root->getChildByName("prompt_panel")) DialogAction::openDialog(panel);
+    return true;
+}
+
+void PromptLayer::close() {
+    if (m_closing) return;
+    m_closing = true;
+    DialogAction::closeDialog(this);
+}
