@@ -69,6 +69,15 @@ bool GameMainScene::init() {
     setName("GameMainScene");
     setContentSize(Director::getInstance()->getWinSize());
 
+    // the tutorial's first step has a new player wear the weapon they own;
+    // until the tutorial exists the hub does it, or no level could start
+    GameConfig* config = GameConfig::getInstance();
+    if (config->getWearWeaponVec().empty()) {
+        std::vector<WeaponData*> owned;
+        config->getAllUnlockWeapon(owned);
+        if (!owned.empty() && config->wearWeapon(owned.front()->getSid())) config->saveWeaponData();
+    }
+
     if (GameMainColor* backdrop = GameMainColor::create()) addChild(backdrop, 0);
     addStarField();
     m_heidong = createScreenArmature("heidong_Animation");
