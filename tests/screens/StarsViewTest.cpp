@@ -2,6 +2,7 @@
 
 #include "ScreensTestSupport.h"
 #include "engine/input/Touch.h"
+#include "engine/ui/Text.h"
 #include "screens/main/GameMainScene.h"
 #include "screens/starmap/DuplicateChoiceScene.h"
 #include "screens/starmap/StarItem.h"
@@ -98,6 +99,9 @@ TEST_F(StarsViewTest, AForwardDragTurnsToTheNextStarAndPastTheLastLandsOnTheFirs
     stars->onTouchesEnded(f.all());
     seconds(0.5f);
     EXPECT_EQ(stars->getCurrent(), 1);
+    auto* title = find<ui::TextWidgetBase>("star_title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(title->getString().find('2'), std::string::npos) << "the hub names the star turned to: " << title->getString();
 
     // a release far enough forward from the last star wraps round
     stars->setOffset(0.5f);

@@ -134,6 +134,7 @@ bool GameMainScene::init() {
         m_root->addChild(m_resources, 4);
     }
     updateVideoDot();
+    showStarTitle();
     scheduleUpdate();
     return true;
 }
@@ -222,7 +223,26 @@ void GameMainScene::onExit() {
     StoreData::getInstance()->removeEfficiencyDelegate("GameMainScene");
 }
 
-void GameMainScene::update(float) { FishFromVideo::getInstance()->isPlayVideo(); }
+void GameMainScene::update(float) {
+    FishFromVideo::getInstance()->isPlayVideo();
+    showStarTitle();
+}
+
+void GameMainScene::showStarTitle() {
+    if (!m_stars || m_stars->getCurrent() == m_titledStar) return;
+    m_titledStar = m_stars->getCurrent();
+    auto* title = seek<ui::TextWidgetBase>(m_root, "star_title");
+    if (!title) return;
+    const int star = m_titledStar + 1;
+    if (star > 6) {
+        title->setString(ScreenTexts::get(ScreenTexts::SoonTitle));  // the stars to come
+        return;
+    }
+    std::string text = ScreenTexts::get(ScreenTexts::StarName);
+    const size_t at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(star));
+    title->setString(text);
+}
 
 void GameMainScene::exeMsg(MsgType type, int, Node*) {
     switch (type) {
