@@ -2,6 +2,9 @@
 
 #include "app/GameGlobal.h"
 #include "battle/GamingScene.h"
+#include "battle/monsters/Boss.h"
+#include "battle/skills/ItemManager.h"
+#include "battle/skills/SkillBase.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -48,6 +51,7 @@ void AutoPlayer::step() {
         }
         return;
     }
+    if (m_battleFrames == 0) m_skillsUsed = 0;
     ++m_battleFrames;
     if (state != GameState::Playing) {
         lift(touches);
@@ -57,8 +61,12 @@ void AutoPlayer::step() {
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
         if (!e || !e->getisActiveCol()) continue;
         if (e->getMyType() != ObjType::Monster && e->getMyType() != ObjType::Boss) continue;
+        // one outside the field (a wave monster waiting at the edge) cannot be aimed at
+        const engine::Vec2 at = e->getWorldPosition();
+        if (at.x < 0.f || at.x > 720.f || at.y > 1280.f) continue;
         if (!lowest || e->getWorldPosition().y < lowest->getWorldPosition().y) lowest = e.get();
     }
+    useSkills(touches);
     if (!lowest) {
         lift(touches);
         return;
@@ -76,4 +84,41 @@ void AutoPlayer::lift(engine::EventDispatcher* touches) {
     if (!m_down) return;
     touches->dispatchTouchEnded(kFinger, m_last);
     m_down = false;
+}
+
+void AutoPlayer::useSkills(engine::EventDispatcher* touches) {
+    if (m_skillWait > 0) {
+        --m_skillWait;
+        return;
+    }
+    bool bossFights = false;
+    for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
+        auto* boss = dynamic_cast<Boss*>(e.get());
+        if (boss && (boss->getState() == BossStatus::BossFight || boss->getState() == BossStatus::BossFrozen))
+            bossFights = true;
+    }
+    auto* items = dynamic_cast<ItemManager*>(m_battle->getChildByName(ItemManager::kName));
+    if (!bossFights || !items) return;
+    auto ready = [items](SkillInfo::SkillType type) {
+        SkillBase* skill = items->getSkill(type);
+        return skill && skill->getCanUse() && skill->getCurrentNum() > 0;
+    };
+    FightRole* cat = m_battle->getRole();
+    const bool hurt = cat && cat->getMaxBlood() > 0 && float(cat->getiHP()) < kShieldBelow * cat->getMaxBlood();
+    SkillInfo::SkillType pick = SkillInfo::SkillNone;
+    if (hurt && ready(SkillInfo::SkillShield) && !cat->getChildByName("shield"))
+        pick = SkillInfo::SkillShield;
+    else if (ready(SkillInfo::SkillBomb))
+        pick = SkillInfo::SkillBomb;
+    else if (ready(SkillInfo::SkillFreeze))
+        pick = SkillInfo::SkillFreeze;
+    if (pick == SkillInfo::SkillNone) return;
+    const engine::Vec2 button = items->getSkillImagePosition(pick);
+    // the aiming finger comes up first and goes down again afterwards: the
+    // role's control takes the end of any touch as the trigger let go
+    lift(touches);
+    touches->dispatchTouchBegan(kSkillFinger, button);
+    touches->dispatchTouchEnded(kSkillFinger, button);
+    ++m_skillsUsed;
+    m_skillWait = kSkillPause;
 }

@@ -1,7 +1,11 @@
 // The autoplay policy of the desktop runner: every frame, a finger on the
-// lowest monster of the running battle (the trigger held while one is
-// there), lifted when none is. It remembers the last battle so the outcome
-// can be told once it is over.
+// lowest monster inside the field of the running battle (the trigger held while one is
+// there), lifted when none is. While a boss fights, a second finger taps a
+// skill button now and then: the shield when the cat is hurt, else the bomb,
+// else the freeze, only a skill with a charge left that is not cooling down
+// (so it never opens the offer to buy one). Drops need no touch: they fly to
+// the cat by themselves. It remembers the last battle so the outcome can be
+// told once it is over.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +43,15 @@ public:
 private:
     void step();
     void lift(engine::EventDispatcher* touches);
+    // Taps one skill button when a boss fights and a skill is ready.
+    void useSkills(engine::EventDispatcher* touches);
 
     static constexpr int kFinger = 7;
+    static constexpr int kSkillFinger = 8;
+    // Frames between two skill taps, and the cat's share of health under
+    // which the shield comes first.
+    static constexpr int kSkillPause = 45;
+    static constexpr float kShieldBelow = 0.6f;
     bool m_endWithBattle;
     bool m_installed = false;
     bool m_down = false;
@@ -50,4 +61,10 @@ private:
     int m_kills = 0;
     int m_stars = 0;
     uint64_t m_battleFrames = 0;
+    int m_skillWait = 0;
+    int m_skillsUsed = 0;
+
+public:
+    // Skill buttons tapped in this battle.
+    int getSkillsUsed() const { return m_skillsUsed; }
 };

@@ -107,8 +107,12 @@ int runWindow(const DesktopOptions& options) {
     const int width = options.windowWidth > 0 ? options.windowWidth : kFrameWidth;
     const int height = options.windowHeight > 0 ? options.windowHeight : kFrameHeight;
     if (!backend.createView(kWindowTitle, width, height)) {
-        std::fprintf(stderr, "vornpaw: cannot open a window (--verbose shows why); --headless runs without one\n");
-        return 1;
+        // a display that is set but not there ends here too (SDL would draw
+        // to nowhere)
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "vornpaw: cannot open a window on the display %s (--verbose shows why); run with --headless\n",
+                     display && *display ? display : "(none)");
+        return 2;
     }
     if (engine::AudioBackend* audio = backend.getAudio()) engine::AudioEngine::getInstance()->setBackend(audio);
     engine::RunOptions run;

@@ -23,13 +23,9 @@ convert -size 48x48 xc:none -fill '#9b5de5' -stroke '#3c1a66' -strokewidth 3 -dr
 convert -size 80x80 xc:none -fill '#4d96ff' -stroke white -strokewidth 4 -draw 'circle 40,40 40,4' \
   -fill white -stroke none -draw 'rectangle 27,22 35,58 rectangle 45,22 53,58' "$g/pause.png"
 
-# bottom bar with the skill buttons, the weapon slots and the bullet package
+# bottom bar with the weapon slots and the bullet package
 convert -size 720x200 gradient:'#3d3d5c'-'#1d1d2c' "$g/bottombar.png"
-for i in 1 2 3; do
-  case $i in 1) c='#ff595e'; t='B';; 2) c='#8ecae6'; t='F';; 3) c='#ffca3a'; t='S';; esac
-  convert -size 90x90 xc:none -fill "$c" -stroke white -strokewidth 4 -draw 'circle 45,45 45,4' \
-    -stroke none -fill white -font "$font" -pointsize 44 -gravity center -annotate +0+0 "$t" "$g/skill_$i.png"
-done
+# (the skill buttons and their badges: battle_art/make_skill_art.py)
 for i in 1 2 3; do
   convert -size 100x100 xc:none -fill '#2b2d42' -stroke '#edf2f4' -strokewidth 4 -draw 'circle 50,50 50,4' \
     -stroke none -fill '#edf2f4' -font "$font" -pointsize 40 -gravity center -annotate +0+0 "$i" "$g/weapon_slot_$i.png"

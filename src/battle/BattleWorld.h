@@ -25,6 +25,7 @@
 #include "app/GameState.h"
 #include "battle/entity/ObjType.h"
 #include "battle/gameover/GameOverDelegate.h"
+#include "data/GameRecords.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -109,6 +110,9 @@ public:
     // --- state ---
     virtual GameState getGameState() const { return GameState::Ready; }
     virtual void changeState(GameState state) {}
+    // The skill offered for fish in the SkillOffer state (none by default).
+    virtual SkillInfo::SkillType getBuySkillType() const { return SkillInfo::SkillNone; }
+    virtual void setBuySkillType(SkillInfo::SkillType type) {}
     virtual void pauseGameLogic(GameState state) {}
     virtual void resumeGameLogic() {}
     virtual int getStarID() const { return 0; }

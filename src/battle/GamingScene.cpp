@@ -10,6 +10,8 @@
 #include "app/GameGlobal.h"
 #include "app/LoadingBarProgressTo.h"
 #include "app/ShakeAction.h"
+#include "battle/backgrounds/GameFightBackground.h"
+#include "battle/backgrounds/GameFightSceneFactory.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/effects/EffectManager.h"
 #include "battle/effects/SkillChargeReceiver.h"
@@ -22,6 +24,8 @@
 #include "battle/pets/GameCompanion.h"
 #include "battle/role/CircleWeaponSelector.h"
 #include "battle/role/RoleControlLayer.h"
+#include "battle/skills/GameSkillExchangeLayer.h"
+#include "battle/skills/ItemManager.h"
 #include "battle/tasks/GameTaskManager.h"
 #include "data/GameConfig.h"
 #include "data/PetManage.h"
@@ -136,9 +140,14 @@ bool GamingScene::init() {
 
     attachToGlobal();
 
-    // the skill buttons' owner; the skills fill it in
-    Node* items = Node::create();
-    addChild(items, 8, "ItemManager");
+    // the skill buttons' owner
+    std::vector<ui::ImageView*> skillImages;
+    for (const RefPtr<ui::ImageView>& image : m_skillImages) skillImages.push_back(image.get());
+    removeChildByName(ItemManager::kName);
+    if (ItemManager* items = ItemManager::create(skillImages)) {
+        addChild(items, 8, ItemManager::kName);
+        items->initFromParent();
+    }
 
     if (Node* bg = LayoutLoader::seekNodeByName(root, "gamebgnode")) bg->removeFromParent();
     return true;
@@ -266,10 +275,14 @@ void GamingScene::startGame(int starID, int tollgateIndex) {
     removeChildByName("gamebg");
     removeChildByName("gameover_layer");
     resumeGameLogic();
-    // the level background (its kinds come with the backgrounds' own code)
-    if (Sprite* bg = Sprite::create("res/GamingLayer/gamebg.png")) {
-        bg->setPosition(centreOfWindow());
+    // the level's own animated background
+    if (GameFightBackground* bg =
+            GameFightSceneFactory::getInstance()->createGameFightBg(GFBGInfo{config->getTollgateConfig().mapID})) {
         addChild(bg, 2, "gamebg");
+    } else if (Sprite* plain = Sprite::create("res/GamingLayer/gamebg.png")) {
+        log("GamingScene: no background for map %d; a plain one stands in", config->getTollgateConfig().mapID);
+        plain->setPosition(centreOfWindow());
+        addChild(plain, 2, "gamebg");
     }
 
     int counted = 0;
@@ -803,8 +816,10 @@ void GamingScene::changeState(GameState state) {
     case GameState::SkillOffer:
         if (m_buySkillType == SkillInfo::SkillNone) {
             changeState(GameState::Playing);
+        } else if (GameSkillExchangeLayer* offer = GameSkillExchangeLayer::create(m_buySkillType)) {
+            pauseGameLogic(state);
+            addChild(offer, 20);
         } else {
-            // the exchange layer comes with the skills; without it the battle goes on
             log("GamingScene: no skill-exchange layer for skill %d; the battle goes on", static_cast<int>(m_buySkillType));
             changeState(GameState::Playing);
         }
@@ -945,7 +960,7 @@ void GamingScene::weaponChanged(int bullets, int) {
 }
 
 void GamingScene::itemChanged(const GameItem&) {
-    // the skill buttons refresh themselves once the item manager exists
+    if (auto* items = dynamic_cast<ItemManager*>(getChildByName(ItemManager::kName))) items->freshUI();
 }
 
 void GamingScene::addGameOverInfo(GameOverDelegate::GameOverInfo info) { m_gameOverInfos[info.type] = info; }
@@ -1024,8 +1039,9 @@ void GamingScene::pauseButtonClicked() {
 }
 
 void GamingScene::skillImageTouched(int index) {
-    // skills 1-3 go through the item manager once it exists
-    log("GamingScene: skill %d touched; no skills in this build", index);
+    if (m_gameState != GameState::Playing) return;
+    if (auto* items = dynamic_cast<ItemManager*>(getChildByName(ItemManager::kName)))
+        items->useItemByID(static_cast<SkillInfo::SkillType>(index), -1);
 }
 
 void GamingScene::weaponImageTouched(int slot) {

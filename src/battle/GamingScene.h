@@ -80,8 +80,8 @@ public:
     // --- counters ---
     virtual int getCurrentTollgateIndex() const { return m_currentTollgateIndex; }
     virtual int getCurrentStartLevel() const { return m_currentStartLevel; }
-    virtual SkillInfo::SkillType getBuySkillType() const { return m_buySkillType; }
-    virtual void setBuySkillType(SkillInfo::SkillType type) { m_buySkillType = type; }
+    SkillInfo::SkillType getBuySkillType() const override { return m_buySkillType; }
+    void setBuySkillType(SkillInfo::SkillType type) override { m_buySkillType = type; }
     GameState getGameState() const override { return m_gameState; }
     // Stores the state without entry actions (the continue after a loss).
     virtual void setGameState(GameState state);

@@ -135,6 +135,8 @@ public:
         paused = true;
     }
     void resumeGameLogic() override { paused = false; }
+    SkillInfo::SkillType getBuySkillType() const override { return buySkillType; }
+    void setBuySkillType(SkillInfo::SkillType type) override { buySkillType = type; }
     int getStarID() const override { return starID; }
     int getTollgateIndex() const override { return tollgateIndex; }
     engine::Node* createFightGuide(std::function<void()> onEnd) override {
@@ -160,6 +162,7 @@ public:
     std::function<engine::Node*()> guideLayer;
     std::function<void()> guideEnd;
     GameState state = GameState::Playing;
+    SkillInfo::SkillType buySkillType = SkillInfo::SkillNone;
     bool paused = false;
     int starID = 1;
     int tollgateIndex = 1;

@@ -106,6 +106,10 @@ TEST_F(StartupChecksTest, TheProgramRefusesAtOnce) {
         {"", "--headless --assets " + m_dir + "empty" + data, 2, "no asset tree at"},
         {"", "--headless --data-dir " + m_dir + "file", 2, "is not a folder"},
         {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ", data.substr(1), 2, "no display"},
+        // a display that is set but has no server behind it (the system
+        // libraries SDL loads keep allocations the leak checker cannot name)
+        {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4093 ASAN_OPTIONS=detect_leaks=0 ", data.substr(1), 2,
+         "run with --headless"},
         {"", "--headless --frames 2 --level 1-1" + data, 0, ""},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/entity/MonsterPool.h"
+#include "battle/monsters/Boss.h"
 #include "battle/monsters/Meteorite.h"
 #include "battle/monsters/Monster.h"
 #include "battle/monsters/MonsterBubble.h"
@@ -15,6 +16,7 @@ namespace {
 std::vector<std::pair<std::string, MonsterPool::Creator>> monsterClasses() {
     return {
         {"Monster", [](const MonsterInfo& info) -> MonsterBase* { return Monster::create(info); }},
+        {"Boss", [](const MonsterInfo& info) -> MonsterBase* { return Boss::create(info); }},
         {"Meteorite", [](const MonsterInfo& info) -> MonsterBase* { return Meteorite::create(info); }},
         {"MonsterBubble", [](const MonsterInfo& info) -> MonsterBase* { return MonsterBubble::create(info); }},
         {"MonsterEgg", [](const MonsterInfo& info) -> MonsterBase* { return MonsterEgg::create(info); }},

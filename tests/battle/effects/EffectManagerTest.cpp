@@ -304,6 +304,8 @@ TEST_F(EffectTest, SkillIconFliesToItsButtonAndGrantsOneCharge) {
 
 TEST_F(EffectTest, SkillIconWithoutAnItemManagerOrBattleGrantsNothing) {
     GamingScene* fight = makeBattle();
+    // a battle whose item manager has gone
+    fight->removeChildByName("ItemManager");
     LogCapture logs;
     effects()->playAddSkillEffect(SkillInfo::SkillBomb, Vec2(300, 300), Vec2(0, 0));
     runFor(1.1f);
