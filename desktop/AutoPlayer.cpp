@@ -61,6 +61,9 @@ void AutoPlayer::step() {
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
         if (!e || !e->getisActiveCol()) continue;
         if (e->getMyType() != ObjType::Monster && e->getMyType() != ObjType::Boss) continue;
+        // one outside the field (a wave monster waiting at the edge) cannot be aimed at
+        const engine::Vec2 at = e->getWorldPosition();
+        if (at.x < 0.f || at.x > 720.f || at.y > 1280.f) continue;
         if (!lowest || e->getWorldPosition().y < lowest->getWorldPosition().y) lowest = e.get();
     }
     useSkills(touches);
@@ -111,6 +114,9 @@ void AutoPlayer::useSkills(engine::EventDispatcher* touches) {
         pick = SkillInfo::SkillFreeze;
     if (pick == SkillInfo::SkillNone) return;
     const engine::Vec2 button = items->getSkillImagePosition(pick);
+    // the aiming finger comes up first and goes down again afterwards: the
+    // role's control takes the end of any touch as the trigger let go
+    lift(touches);
     touches->dispatchTouchBegan(kSkillFinger, button);
     touches->dispatchTouchEnded(kSkillFinger, button);
     ++m_skillsUsed;

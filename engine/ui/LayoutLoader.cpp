@@ -212,6 +212,7 @@ void applyScale9(const Context& ctx, const json& j, Widget* w) {
         if (hasInsets) v->setCapInsets(insets);
     } else if (auto* bar = dynamic_cast<LoadingBar*>(w)) {
         bar->setScale9Enabled(on);
+        if (hasInsets) bar->setCapInsets(insets);
     } else if (auto* panel = dynamic_cast<Layout*>(w)) {
         panel->setBackGroundImageScale9Enabled(on);
         if (hasInsets) panel->setBackGroundImageCapInsets(insets);

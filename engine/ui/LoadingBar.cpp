@@ -69,6 +69,11 @@ void LoadingBar::setScale9Enabled(bool on) {
     updateCrop();
 }
 
+void LoadingBar::setCapInsets(const Rect& insets) {
+    m_capInsets = insets;
+    updateCrop();
+}
+
 void LoadingBar::onSizeChanged() { updateCrop(); }
 
 void LoadingBar::updateCrop() {
@@ -83,6 +88,16 @@ void LoadingBar::updateCrop() {
         m_renderer->setScale(f, 1.f);
         return;
     }
+    if (m_scale9) {
+        // the whole picture, sliced at the filled length
+        if (!(m_renderer->getTextureRect() == m_fullRect)) m_renderer->setTextureRect(m_fullRect);
+        m_renderer->setScale9Enabled(true);
+        m_renderer->setCapInsets(m_capInsets);
+        m_renderer->setContentSize(Size(s.width * f, s.height));
+        m_renderer->setScale(1.f);
+        return;
+    }
+    m_renderer->setScale9Enabled(false);
     // the visible part of the picture, taken from the side the bar grows from
     Rect crop = m_fullRect;
     crop.size.width = m_fullRect.size.width * f;
@@ -100,6 +115,7 @@ void LoadingBar::copySpecialProperties(const Widget* model) {
     if (!bar) return;
     m_direction = bar->m_direction;
     m_scale9 = bar->m_scale9;
+    m_capInsets = bar->m_capInsets;
     loadTexture(bar->m_file, bar->m_type);
     setPercent(bar->m_percent);
 }

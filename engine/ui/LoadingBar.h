@@ -36,8 +36,12 @@ public:
     void setDirection(Direction direction);
     Direction getDirection() const { return m_direction; }
 
+    // Nine-sliced, the bar's picture is drawn at the filled length with its
+    // caps kept (no crop): the end of the bar keeps its rounded cap.
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return m_scale9; }
+    void setCapInsets(const Rect& insets);
+    const Rect& getCapInsets() const { return m_capInsets; }
 
 protected:
     ~LoadingBar() override;
@@ -56,6 +60,7 @@ private:
     float m_percent = 100.f;
     Direction m_direction = Direction::LEFT;
     bool m_scale9 = false;
+    Rect m_capInsets;
 };
 
 }  // namespace engine::ui

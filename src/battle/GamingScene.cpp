@@ -10,6 +10,8 @@
 #include "app/GameGlobal.h"
 #include "app/LoadingBarProgressTo.h"
 #include "app/ShakeAction.h"
+#include "battle/backgrounds/GameFightBackground.h"
+#include "battle/backgrounds/GameFightSceneFactory.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/effects/EffectManager.h"
 #include "battle/effects/SkillChargeReceiver.h"
@@ -273,10 +275,14 @@ void GamingScene::startGame(int starID, int tollgateIndex) {
     removeChildByName("gamebg");
     removeChildByName("gameover_layer");
     resumeGameLogic();
-    // the level background (its kinds come with the backgrounds' own code)
-    if (Sprite* bg = Sprite::create("res/GamingLayer/gamebg.png")) {
-        bg->setPosition(centreOfWindow());
+    // the level's own animated background
+    if (GameFightBackground* bg =
+            GameFightSceneFactory::getInstance()->createGameFightBg(GFBGInfo{config->getTollgateConfig().mapID})) {
         addChild(bg, 2, "gamebg");
+    } else if (Sprite* plain = Sprite::create("res/GamingLayer/gamebg.png")) {
+        log("GamingScene: no background for map %d; a plain one stands in", config->getTollgateConfig().mapID);
+        plain->setPosition(centreOfWindow());
+        addChild(plain, 2, "gamebg");
     }
 
     int counted = 0;

@@ -433,10 +433,16 @@ XMLElement* GameData::repairDocument(XMLDocument& doc, const std::string& text, 
     const Salvage salvage = salvageFileText(text);
     const std::string backup = moveAside(path);
     if (backup.empty()) {
-        engine::log("GameData: the save [%s] holds no readable document and cannot be moved aside; leaving it untouched",
-                    path.c_str());
+        // Nothing may be written over the only copy; what was salvaged is
+        // still read, from memory.
+        if (engine::isFirstReport("GameData: cannot move aside " + path))
+            engine::log("GameData: the save [%s] holds no readable document and cannot be moved aside; leaving it "
+                        "untouched (%zu values still read)",
+                        path.c_str(), salvage.kept.size());
         rootUsable = false;
-        return nullptr;
+        doc.Clear();
+        if (doc.Parse(salvage.document.c_str(), salvage.document.size()) != tinyxml2::XML_SUCCESS) return nullptr;
+        return doc.RootElement();
     }
     std::string lost;
     for (const std::string& name : salvage.lost) lost += (lost.empty() ? "" : ", ") + name;

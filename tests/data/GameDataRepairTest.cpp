@@ -182,6 +182,22 @@ TEST_F(GameDataRepairTest, NothingReadableStartsAFreshStore) {
     expectRepaired(m_good, all, "written under another key");
 }
 
+// When the damaged file cannot be moved aside (here every backup name is
+// taken) it is left as it is, and what it still holds is read all the same.
+TEST_F(GameDataRepairTest, ADamagedFileThatCannotBeMovedIsReadButNotWritten) {
+    for (int n = 1; n < 1000; ++n) writeFile(savePath() + ".bad" + std::to_string(n), "taken");
+    const std::string content = m_good.substr(0, m_good.size() - 16);  // the last block cut off
+    writeFile(savePath(), content);
+    engine::LogCapture log;
+    GameData* store = GameData::getInstance();
+    for (const auto& kv : kValues) EXPECT_EQ(kv.second, store->getStringForKey(kv.first.c_str())) << kv.first;
+    store->setStringForKey("zaqxswcdevfrbgtn", "120");
+    EXPECT_EQ("114", store->getStringForKey("zaqxswcdevfrbgtn"));
+    EXPECT_EQ(content, readFile(savePath())) << "nothing is written over the only copy";
+    EXPECT_TRUE(log.contains("cannot be moved aside")) << log.text();
+    EXPECT_EQ(GameData::Repair::None, GameData::takeRepairNotice());
+}
+
 TEST_F(GameDataRepairTest, SalvageOfAPlainDocument) {
     const StoreCipher cipher;
     struct Case {

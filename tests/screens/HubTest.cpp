@@ -237,6 +237,19 @@ TEST_F(HubTest, TappingTheUnlockedCentreStarRoutesToItsMap) {
     EXPECT_EQ(map->getTollgateIndex(), 0);
 }
 
+TEST_F(HubTest, ANewPlayerWearsTheWeaponTheyOwn) {
+    launch();
+    ASSERT_TRUE(config()->getWearWeaponVec().empty());
+    route(SceneTag::Login, SceneTag::Main);
+    EXPECT_EQ(config()->getWearWeaponVec(), std::vector<int>{1});
+    EXPECT_EQ(GameData::getInstance()->getStringForKey("dsafsafmklnjoewcds"), "1");
+    // a player already wearing a weapon keeps it (wearing it again would take it off)
+    config()->getWearWeaponVec() = {1};
+    route(SceneTag::Main, SceneTag::DuplicateChoice, {1, 0});
+    route(SceneTag::DuplicateChoice, SceneTag::Main);
+    EXPECT_EQ(config()->getWearWeaponVec(), std::vector<int>{1}) << "wearing is not toggled off again";
+}
+
 TEST_F(HubTest, ChoosingAStarBelowOneDoesNothing) {
     enterHub();
     hub->itemCallBack(0);

@@ -50,7 +50,7 @@ public:
 
 class ScreensTest : public testsupport::EngineTest {
 protected:
-    // full: the real 720 x 1280 frame (screenshots); else half size
+    // full: the real 720 x 1280 frame (screenshots); else a small one
     void SetUp() override { setUpWith(false); }
     void setUpWith(bool full) {
         EngineTest::SetUp();
@@ -67,8 +67,10 @@ protected:
         FishFromVideo::getInstance()->resetForTesting();
         m_store = new RecordingStore();
         StoreData::setInstance(m_store);
+        // every frame is drawn: logic tests draw a tenth of the frame, a
+        // hundredth of the pixels (touches are given in design points)
         m_backend = full ? std::make_unique<engine::HeadlessBackend>(720, 1280)
-                         : std::make_unique<engine::HeadlessBackend>(360, 640);
+                         : std::make_unique<engine::HeadlessBackend>(72, 128);
         engine::Backend::setCurrent(m_backend.get());
     }
     void TearDown() override {
@@ -86,10 +88,9 @@ protected:
     }
 
     // Launches the game and lets the title load the tables and the save.
-    // Frames are drawn only when asked (screenshots): logic needs no pixels.
-    void launch(bool draw = false) {
+    void launch(bool = false) {
         ASSERT_TRUE(m_app.applicationDidFinishLaunching());
-        if (draw) director()->setRenderer(m_backend->getRenderer());
+        director()->setRenderer(m_backend->getRenderer());
         frames(1);
     }
     // The loading scene's background work finishes between frames, so a

@@ -51,7 +51,6 @@ TEST_F(HttpJobTest, ParametersAreJoinedInKeyOrderAndGoInTheAddressOfAGet) {
 
 TEST_F(HttpJobTest, ATextJobHandsItsAnswerToTheTagsListenerOnceAndTheRegistryDeletesIt) {
     m_server.setRoute("/moved", {"302 Found", {"Location: http://elsewhere.test/pic.jpg"}, "", {}});
-    engine::HttpClient::getInstance()->setTimeoutForRead(0.3);
     const struct {
         const char* name;
         std::string url;
@@ -70,6 +69,8 @@ TEST_F(HttpJobTest, ATextJobHandsItsAnswerToTheTagsListenerOnceAndTheRegistryDel
         SCOPED_TRACE(c.name);
         std::vector<std::string> told;
         bool deleted = false;
+        // the slow server waits 3 s; the client gives up sooner
+        engine::HttpClient::getInstance()->setTimeoutForRead(std::string(c.name) == "timeout" ? 0.3 : 30);
         HttpTagHandler::getInstance()->addDelegate("a", new TextListener(told, &deleted));
         std::make_shared<HttpJob>(c.url, HttpJob::Params{{"k", "v"}}, "a", c.type)->request();
         ASSERT_TRUE(pumpUntil([&] { return deleted; }));

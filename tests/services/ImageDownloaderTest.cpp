@@ -139,7 +139,6 @@ TEST_F(ImageDownloaderTest, RedirectsThatLeadNowhereStartNothing) {
 }
 
 TEST_F(ImageDownloaderTest, FailuresCallNothingAndLeaveTheDownloaderUsable) {
-    engine::HttpClient::getInstance()->setTimeoutForRead(0.3);
     const int refusedPort = testsupport::TestHttpServer::unusedPort();
     const struct {
         const char* name;
@@ -156,6 +155,8 @@ TEST_F(ImageDownloaderTest, FailuresCallNothingAndLeaveTheDownloaderUsable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::LogCapture capture;
+        // the slow server waits 3 s; the client gives up sooner
+        engine::HttpClient::getInstance()->setTimeoutForRead(std::string(c.name) == "slow server" ? 0.3 : 30);
         m_downloader->setRequestUrl(c.url);
         m_downloader->reqeust("5", record());
         ASSERT_TRUE(pumpUntil([&] { return !HttpTagHandler::getInstance()->hasImgDelegate("5"); }));

@@ -746,6 +746,13 @@ def coin(c, r, fill, edge, mark):
     return disc(c, c, r, fill, edge, 4) + disc(c, c, r * 0.65, "none", edge, 2) + mark
 
 
+def cat_badge(ink):
+    """A white cat's head on a skin piece: the skin the piece belongs to."""
+    return (poly([(17, 26), (19, 14), (26, 22)], "white", ink, 2) + poly([(39, 26), (37, 14), (30, 22)], "white", ink, 2) +
+            ellipse(28, 31, 12, 10, "white", ink, 2) + disc(23, 30, 2, ink) + disc(33, 30, 2, ink) +
+            poly([(26, 34), (30, 34), (28, 36)], "#ff8fab"))
+
+
 BONUS = {  # GameItem -> picture of the drop (56 x 56)
     1: lambda: poly([(28, 4), (48, 20), (40, 52), (16, 52), (8, 20)], "#52b788", "#1b4332", 4) +
     lines([(28, 10), (28, 48)], "#d8f3dc", 3),                                                     # mint leaf
@@ -756,9 +763,9 @@ BONUS = {  # GameItem -> picture of the drop (56 x 56)
     4: lambda: coin(28, 24, "#ffd60a", "#9c6500", text(20, 12, 26, "#9c6500", "$")),               # gold
     5: lambda: star(28, 28, 25, 11, 5, "#90e0ef", 0.0, "#0077b6", 3),                              # experience
     7: lambda: poly([(28, 4), (50, 20), (42, 52), (14, 52), (6, 20)], "#ff8fab", "#7a1f3d", 4) +
-    text(20, 16, 22, "white", "7"),                                                                # skin piece
+    cat_badge("#7a1f3d"),                                                                          # skin piece
     8: lambda: poly([(28, 4), (50, 20), (42, 52), (14, 52), (6, 20)], "#b8c0ff", "#2b2d7a", 4) +
-    text(20, 16, 22, "white", "8"),                                                                # skin piece
+    cat_badge("#2b2d7a"),                                                                          # skin piece
     9: lambda: poly([(28, 4), (50, 12), (46, 38), (28, 52), (10, 38), (6, 12)], "#ffca3a", "#7a5c00", 4),  # shield
     10: lambda: disc(26, 32, 20, "#333333", "#ff595e", 3) + lines([(38, 16), (46, 6)], "#ff9f1c", 4),  # bomb
     11: lambda: star(28, 28, 25, 9, 6, "#caf0f8", 0.0, "#0096c7", 3),                              # freeze

@@ -197,6 +197,13 @@ SOUNDS = {
     "missile_bomb": [["synth", "0.5", "noise", "gain", "-3", "lowpass", "900", "fade", "q", "0.003", "0.5", "0.45"]],
     "missile_fly": [["synth", "0.5", "pinknoise", "gain", "-4", "bandpass", "900", "400h", "fade", "q", "0.1", "0.5", "0.2",
                      "gain", "-2"]],
+    # the shield's loop: a soft shimmering hum that joins itself after 1 s
+    "effect_shield": [["synth", "1.0", "sine", "330", "sine", "mix", "495", "tremolo", "6", "40", "gain", "-16"]],
+    # a shot hostage: a falling wail, then a thud
+    "effect_hostage_dead": [["synth", "0.45", "triangle", "900-300", "tremolo", "12", "30", "fade", "q", "0.01",
+                             "0.45", "0.2", "gain", "-8"],
+                            ["synth", "0.12", "brownnoise", "gain", "-8", "lowpass", "300", "fade", "q", "0.002",
+                             "0.12", "0.1"]],
     "effect_tollgate_win": [["synth", "0.14", "pluck", n, "fade", "q", "0.005", "0.14", "0.05", "gain", "-6"]
                             for n in ("C5", "E5", "G5")]
     + [["synth", "0.6", "pluck", "C6", "fade", "q", "0.005", "0.6", "0.4", "gain", "-6"]],

@@ -29,8 +29,11 @@ bool GameTaskLayer::init(const TollgatePosition& position) {
     m_tollgateIndex = position.tollgateIndex;
     setName("GameTaskLayer");
     GameConfig* config = GameConfig::getInstance();
-    if (!config->loadTollgateFile(m_starID, m_tollgateIndex, false))
-        log("GameTaskLayer: no level %d-%d; the panel shows what is loaded", m_starID, m_tollgateIndex);
+    if (!config->loadTollgateFile(m_starID, m_tollgateIndex, false)) {
+        // another level's tasks would show: no panel at all
+        log("GameTaskLayer: no level %d-%d; no panel", m_starID, m_tollgateIndex);
+        return false;
+    }
 
     if (BarrierLayer* barrier = BarrierLayer::create()) addChild(barrier, -1);
     // the panel scales about the window's centre

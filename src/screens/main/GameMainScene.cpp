@@ -69,6 +69,15 @@ bool GameMainScene::init() {
     setName("GameMainScene");
     setContentSize(Director::getInstance()->getWinSize());
 
+    // the tutorial's first step has a new player wear the weapon they own;
+    // until the tutorial exists the hub does it, or no level could start
+    GameConfig* config = GameConfig::getInstance();
+    if (config->getWearWeaponVec().empty()) {
+        std::vector<WeaponData*> owned;
+        config->getAllUnlockWeapon(owned);
+        if (!owned.empty() && config->wearWeapon(owned.front()->getSid())) config->saveWeaponData();
+    }
+
     if (GameMainColor* backdrop = GameMainColor::create()) addChild(backdrop, 0);
     addStarField();
     m_heidong = createScreenArmature("heidong_Animation");
@@ -125,6 +134,7 @@ bool GameMainScene::init() {
         m_root->addChild(m_resources, 4);
     }
     updateVideoDot();
+    showStarTitle();
     scheduleUpdate();
     return true;
 }
@@ -213,7 +223,26 @@ void GameMainScene::onExit() {
     StoreData::getInstance()->removeEfficiencyDelegate("GameMainScene");
 }
 
-void GameMainScene::update(float) { FishFromVideo::getInstance()->isPlayVideo(); }
+void GameMainScene::update(float) {
+    FishFromVideo::getInstance()->isPlayVideo();
+    showStarTitle();
+}
+
+void GameMainScene::showStarTitle() {
+    if (!m_stars || m_stars->getCurrent() == m_titledStar) return;
+    m_titledStar = m_stars->getCurrent();
+    auto* title = seek<ui::TextWidgetBase>(m_root, "star_title");
+    if (!title) return;
+    const int star = m_titledStar + 1;
+    if (star > 6) {
+        title->setString(ScreenTexts::get(ScreenTexts::SoonTitle));  // the stars to come
+        return;
+    }
+    std::string text = ScreenTexts::get(ScreenTexts::StarName);
+    const size_t at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(star));
+    title->setString(text);
+}
 
 void GameMainScene::exeMsg(MsgType type, int, Node*) {
     switch (type) {

@@ -61,6 +61,7 @@ private:
     void wireButtons();
     void openComingSoon(int screenTextId);
     void addStarField();
+    void showStarTitle();
 
     engine::Node* m_root = nullptr;
     engine::Node* m_shareBar = nullptr;
@@ -70,4 +71,5 @@ private:
     StarsView* m_stars = nullptr;
     ResourceShow* m_resources = nullptr;
     engine::Armature* m_heidong = nullptr;
+    int m_titledStar = -1;
 };

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LoadingBar.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -121,6 +122,33 @@ TEST_F(NineSliceWidgetTest, MalformedInsetsAreLoggedAndIgnored) {
     EXPECT_TRUE(view->isScale9Enabled());
     EXPECT_EQ(view->getCapInsets(), Rect());
     EXPECT_TRUE(logs.contains("capInsets"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NineSliceWidgetTest, ASlicedLoadingBarKeepsItsCapAtTheFilledEnd) {
+    Node* root = LayoutLoader::createNodeFromString(
+        R"({"type": "LoadingBar", "image": "test/frame9.png", "anchor": [0, 0], "position": [100, 100],
+            "size": [200, 40], "percent": 50, "scale9": {"enabled": true, "capInsets": [1, 1, 7, 7]}})");
+    auto* bar = dynamic_cast<LoadingBar*>(root);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getCapInsets(), Rect(1, 1, 7, 7));
+    root->visit(&m_renderer, AffineTransform::IDENTITY);
+    EXPECT_EQ(at(100.5f, 120).r, 255) << "the left cap";
+    EXPECT_EQ(at(150, 120).b, 255);
+    EXPECT_EQ(at(199.5f, 120).r, 255) << "the right cap, at half the bar";
+    EXPECT_EQ(at(200.5f, 120).r, 0) << "nothing past the filled half";
+    EXPECT_EQ(at(200.5f, 120).b, 0);
+
+    m_renderer.beginFrame(Color4B(0, 0, 0, 255));
+    bar->setDirection(LoadingBar::Direction::RIGHT);
+    bar->setPercent(25);
+    root->visit(&m_renderer, AffineTransform::IDENTITY);
+    EXPECT_EQ(at(250.5f, 120).r, 255) << "the left cap of a bar filling from the right";
+    EXPECT_EQ(at(299.5f, 120).r, 255);
+    EXPECT_EQ(at(249.5f, 120).r, 0);
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// The screens on a device that is not Chinese: English captions, and the
+// pictures with words in them from the "en_US" folder.
+#include <gtest/gtest.h>
+
+#include "ScreensTestSupport.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "screens/levelpanel/GameTaskLayer.h"
+#include "screens/main/GameMainScene.h"
+#include "screens/main/ScreenTexts.h"
+#include "screens/starmap/DuplicateChoiceScene.h"
+
+using namespace engine;
+
+namespace screenstest {
+namespace {
+
+class EnglishScreensTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        m_language = "en";
+        setUpWith(true);
+    }
+    std::string text(const std::string& name) const {
+        auto* t = find<ui::TextWidgetBase>(name);
+        return t ? t->getString() : "<missing " + name + ">";
+    }
+};
+
+TEST_F(EnglishScreensTest, CaptionsAndWordPicturesAreEnglish) {
+    launch(true);
+    EXPECT_EQ(LocaleManager::getInstance()->getCurrentLanguage(), "en_US");
+    route(SceneTag::Login, SceneTag::Main);
+    seconds(1.f);
+    EXPECT_EQ(text("wuqi_text"), "Weapons");
+    EXPECT_EQ(text("shangdian_text"), "Store");
+    screenshot("hub_en.png");
+    tapNamed("btn_cw");
+    EXPECT_EQ(text("soon_title"), "Pets");
+    EXPECT_EQ(text("soon_subtitle"), "Coming soon");
+    tapNamed("btn_ok");
+
+    GameConfig::getInstance()->wearWeapon(1);
+    route(SceneTag::Main, SceneTag::DuplicateChoice, {1, 0});
+    EXPECT_EQ(text("star_name"), "World 1");
+    auto* map = layerOf<DuplicateChoiceScene>();
+    ASSERT_NE(map, nullptr);
+    map->jumpTo(1, 1);
+    seconds(0.5f);
+    EXPECT_EQ(text("Text_level"), "Level 1");
+    auto* start = find<ui::Button>("Button_task_start");
+    ASSERT_NE(start, nullptr);
+    Texture2D* picture = start->getRendererNormal()->getTexture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->getPath().find("en_US/res/GameTaskLayer/gametask_btn_start.png"), std::string::npos)
+        << picture->getPath();
+    screenshot("levelpanel_en.png");
+}
+
+TEST(ScreenTextsTest, EveryCaptionHasBothLanguages) {
+    for (int id : {ScreenTexts::NotEnoughFish, ScreenTexts::NotEnoughMint, ScreenTexts::NoWeaponWorn,
+                   ScreenTexts::SoonTitle, ScreenTexts::SoonMessage, ScreenTexts::Ok, ScreenTexts::ScreenWeapons,
+                   ScreenTexts::ScreenStore, ScreenTexts::ScreenPets, ScreenTexts::ScreenSkins,
+                   ScreenTexts::ScreenAchievements, ScreenTexts::ScreenSignIn, ScreenTexts::ScreenRankings,
+                   ScreenTexts::ScreenSettings, ScreenTexts::ScreenGiftBags, ScreenTexts::ClearReward,
+                   ScreenTexts::NoExtraTasks, ScreenTexts::Level, ScreenTexts::StarName, ScreenTexts::GiftLevel,
+                   ScreenTexts::Weapons, ScreenTexts::LabelAchievement, ScreenTexts::LabelRanking,
+                   ScreenTexts::LabelVideo, ScreenTexts::LabelShare}) {
+        EXPECT_FALSE(ScreenTexts::builtIn(id, true).empty()) << id;
+        EXPECT_FALSE(ScreenTexts::builtIn(id, false).empty()) << id;
+    }
+    EXPECT_EQ(ScreenTexts::builtIn(999999, true), "") << "an unknown id has no caption";
+}
+
+TEST(ScreenTextsTest, LabelPicturesExistForBothLanguages) {
+    for (int id : {ScreenTexts::LabelAchievement, ScreenTexts::LabelRanking, ScreenTexts::LabelVideo,
+                   ScreenTexts::LabelShare})
+        for (bool chinese : {true, false}) {
+            const std::string file =
+                std::string(VORNPAW_TEST_ASSETS) + "/res/btnText/" + ScreenTexts::builtIn(id, chinese) + ".png";
+            EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(file)) << file;
+        }
+}
+
+}  // namespace
+}  // namespace screenstest
