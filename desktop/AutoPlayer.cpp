@@ -51,7 +51,7 @@ void AutoPlayer::step() {
         }
         return;
     }
-    if (m_battleFrames == 0) m_skillsUsed = 0;
+    if (m_battleFrames == 0) m_skillsUsed = 0, m_bossFrames = 0;
     ++m_battleFrames;
     if (state != GameState::Playing) {
         lift(touches);
@@ -87,15 +87,16 @@ void AutoPlayer::lift(engine::EventDispatcher* touches) {
 }
 
 void AutoPlayer::useSkills(engine::EventDispatcher* touches) {
-    if (m_skillWait > 0) {
-        --m_skillWait;
-        return;
-    }
     bool bossFights = false;
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
         auto* boss = dynamic_cast<Boss*>(e.get());
         if (boss && (boss->getState() == BossStatus::BossFight || boss->getState() == BossStatus::BossFrozen))
             bossFights = true;
+    }
+    if (bossFights) ++m_bossFrames;
+    if (m_skillWait > 0) {
+        --m_skillWait;
+        return;
     }
     auto* items = dynamic_cast<ItemManager*>(m_battle->getChildByName(ItemManager::kName));
     if (!bossFights || !items) return;

@@ -63,8 +63,11 @@ private:
     uint64_t m_battleFrames = 0;
     int m_skillWait = 0;
     int m_skillsUsed = 0;
+    uint64_t m_bossFrames = 0;
 
 public:
     // Skill buttons tapped in this battle.
     int getSkillsUsed() const { return m_skillsUsed; }
+    // Frames in which a boss fought.
+    uint64_t getBossFrames() const { return m_bossFrames; }
 };
