@@ -1,8 +1,12 @@
 #include "AutoPlayer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/GameGlobal.h"
 #include "battle/GamingScene.h"
 #include "battle/monsters/Boss.h"
+#include "battle/monsters/MonsterHostage.h"
 #include "battle/skills/ItemManager.h"
 #include "battle/skills/SkillBase.h"
 #include "engine/input/EventDispatcher.h"
@@ -47,8 +51,12 @@ void AutoPlayer::step() {
         if (m_outcome == "none") {
             m_outcome = state == GameState::Win ? "win" : "lose";
             m_stars = state == GameState::Win ? m_battle->calculateStar() : 0;
+            if (FightRole* cat = m_battle->getRole(); cat && cat->getMaxBlood() > 0)
+                m_healthLeft = std::max(0.f, float(cat->getiHP()) / float(cat->getMaxBlood()));
             if (m_endWithBattle) engine::Director::getInstance()->end();
         }
+        // the game-over layer pays the outcome when it opens
+        if (m_battle->getChildByName("gameover_layer")) m_settled = true;
         return;
     }
     if (m_battleFrames == 0) m_skillsUsed = 0, m_bossFrames = 0;
@@ -57,13 +65,21 @@ void AutoPlayer::step() {
         lift(touches);
         return;
     }
+    // hostages are never aimed at, nor is a monster with a hostage in the
+    // line of fire from the cat (shooting one loses the level)
+    std::vector<engine::Vec2> hostages;
+    for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList())
+        if (e && dynamic_cast<MonsterHostage*>(e.get())) hostages.push_back(e->getWorldPosition());
+    const engine::Vec2 from = m_battle->getRoleWorldPosition();
     Entity* lowest = nullptr;
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
         if (!e || !e->getisActiveCol()) continue;
         if (e->getMyType() != ObjType::Monster && e->getMyType() != ObjType::Boss) continue;
+        if (dynamic_cast<MonsterHostage*>(e.get())) continue;
         // one outside the field (a wave monster waiting at the edge) cannot be aimed at
         const engine::Vec2 at = e->getWorldPosition();
         if (at.x < 0.f || at.x > 720.f || at.y > 1280.f) continue;
+        if (hostageInLine(from, at, hostages)) continue;
         if (!lowest || e->getWorldPosition().y < lowest->getWorldPosition().y) lowest = e.get();
     }
     useSkills(touches);
@@ -78,6 +94,20 @@ void AutoPlayer::step() {
         touches->dispatchTouchBegan(kFinger, aim);
     m_down = true;
     m_last = aim;
+}
+
+bool AutoPlayer::hostageInLine(engine::Vec2 from, engine::Vec2 target, const std::vector<engine::Vec2>& hostages) {
+    const float dx = target.x - from.x, dy = target.y - from.y;
+    const float length2 = dx * dx + dy * dy;
+    for (const engine::Vec2& h : hostages) {
+        // the nearest point of the shot's path to the hostage
+        float t = length2 > 0.f ? ((h.x - from.x) * dx + (h.y - from.y) * dy) / length2 : 0.f;
+        // past the target the bullets fly on to the top of the field
+        t = std::max(0.f, t);
+        const float px = from.x + t * dx - h.x, py = from.y + t * dy - h.y;
+        if (px * px + py * py < kHostageClearance * kHostageClearance) return true;
+    }
+    return false;
 }
 
 void AutoPlayer::lift(engine::EventDispatcher* touches) {

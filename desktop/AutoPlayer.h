@@ -1,6 +1,7 @@
 // The autoplay policy of the desktop runner: every frame, a finger on the
 // lowest monster inside the field of the running battle (the trigger held while one is
-// there), lifted when none is. While a boss fights, a second finger taps a
+// there), lifted when none is. Hostages are never aimed at, nor is a monster
+// with a hostage near the line of fire. While a boss fights, a second finger taps a
 // skill button now and then: the shield when the cat is hurt, else the bomb,
 // else the freeze, only a skill with a charge left that is not cooling down
 // (so it never opens the offer to buy one). Drops need no touch: they fly to
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -37,6 +39,13 @@ public:
     int getStars() const { return m_stars; }
     // Frames played in the battle until it ended.
     uint64_t getBattleFrames() const { return m_battleFrames; }
+    // The cat's share of health when the battle ended (0 to 1).
+    float getHealthLeft() const { return m_healthLeft; }
+    // Whether the game-over layer opened (and paid the outcome).
+    bool isSettled() const { return m_settled; }
+    // Whether a hostage stands within reach of the path of a shot from
+    // `from` at `target` (the bullets fly on past the target).
+    static bool hostageInLine(engine::Vec2 from, engine::Vec2 target, const std::vector<engine::Vec2>& hostages);
     // "outcome: win|lose|none kills: N stars: S"
     std::string summary() const;
 
@@ -52,6 +61,8 @@ private:
     // which the shield comes first.
     static constexpr int kSkillPause = 45;
     static constexpr float kShieldBelow = 0.6f;
+    // How near the path of a shot a hostage may stand.
+    static constexpr float kHostageClearance = 70.f;
     bool m_endWithBattle;
     bool m_installed = false;
     bool m_down = false;
@@ -60,6 +71,8 @@ private:
     std::string m_outcome = "none";
     int m_kills = 0;
     int m_stars = 0;
+    float m_healthLeft = 0.f;
+    bool m_settled = false;
     uint64_t m_battleFrames = 0;
     int m_skillWait = 0;
     int m_skillsUsed = 0;

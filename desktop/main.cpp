@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AutoPlayer.h"
+#include "CampaignSimulator.h"
 #include "DesktopOptions.h"
 #include "ScriptRunner.h"
 #include "StartupChecks.h"
@@ -133,9 +135,13 @@ int runWindow(const DesktopOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const DesktopOptions options = parseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // the simulator takes its own options; the rest are the runner's
+    const SimulationOptions simulation = CampaignSimulator::parseOptions(args);
+    const DesktopOptions options = parseDesktopOptions(args);
     if (options.help) {
         std::fputs(desktopUsage().c_str(), stdout);
+        std::fputs(CampaignSimulator::usage().c_str(), stdout);
         return 0;
     }
     if (!options.error.empty()) {
@@ -150,6 +156,17 @@ int main(int argc, char** argv) {
     auto* files = engine::FileUtils::getInstance();
     std::string problem = startup::checkAssetTree(files->getAssetRoot());
     if (problem.empty() && options.checkContent) return ContentChecker::runCommand();
+    if (problem.empty() && simulation.simulate) {
+        // every seed's process is this binary again, with the same runner options
+        std::vector<std::string> passOn;
+        if (!options.assetsDir.empty()) passOn.insert(passOn.end(), {"--assets", options.assetsDir});
+        if (options.verbose) passOn.push_back("--verbose");
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        const int code = CampaignSimulator::runCommand(simulation, ec ? std::string(argv[0]) : self, passOn);
+        engine::Director::destroyInstance();
+        return code;
+    }
     if (problem.empty()) problem = startup::checkDataDir(files->getWritablePath());
     if (problem.empty()) problem = startup::checkStartLevel(options.startStar, options.startLevel);
     if (problem.empty() && !options.headless)

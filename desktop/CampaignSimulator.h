@@ -1,0 +1,79 @@
+// The campaign simulator of the desktop runner (`vornpaw --simulate`): plays
+// the whole campaign headless from a fresh save, level after level in star
+// order, with the autoplay policy in battle and a simple spending policy
+// between battles, over many seeds.
+//
+// Each seed runs in its own process (the same binary with the hidden option
+// --simulate-seed), so --jobs N keeps N cores busy; --job-list FILE writes
+// those command lines instead, one a line, for any batch runner. A seed's
+// process writes "seed-N.csv" (one row a level) and "seed-N-shop.csv" (what
+// was for sale and when it was bought) into DIR/seeds; the parent then draws
+// the report (SimulationReport). Battles run on the fixed 1/60 s step with
+// drawing off.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SimulationReport.h"
+
+struct SimulationOptions {
+    bool simulate = false;  // --simulate was given
+    int seeds = 20;         // --seeds N
+    uint32_t firstSeed = 1; // --first-seed N
+    int jobs = 1;           // --jobs N
+    int maxStar = 0;        // --stars N: only the first N stars (0: all)
+    int maxLevel = 0;       // --levels N: only the first N levels of each star (0: all)
+    int attempts = 5;       // --attempts N: tries of a level before it counts as not passed
+    std::string report = "simulation-report";  // --report DIR
+    std::string jobList;    // --job-list FILE
+    bool collect = false;   // --collect: only draw the report from DIR/seeds
+    // hidden: play one seed in this process
+    bool oneSeed = false;   // --simulate-seed N
+    uint32_t seed = 0;
+    std::string error;
+};
+
+class CampaignSimulator {
+public:
+    // Takes the simulator's options out of args (what is left is for the
+    // desktop options: --assets, --verbose, ...).
+    static SimulationOptions parseOptions(std::vector<std::string>& args);
+    static std::string usage();
+    // Runs the command: 0 when done (and every level passed in a one-seed
+    // run), 1 when a seed failed to run, 2 for bad options.
+    static int runCommand(const SimulationOptions& options, const std::string& self,
+                          const std::vector<std::string>& passOn);
+
+    explicit CampaignSimulator(SimulationOptions options);
+
+    // Plays one seed in this process, the save in dataDir (emptied first).
+    // Returns the rows of every level played.
+    std::vector<LevelRow> playSeed(uint32_t seed, const std::string& dataDir);
+    const std::vector<ShopRow>& shop() const { return m_shop; }
+
+    // The seed of one battle: differs for every seed, level and attempt.
+    static uint32_t battleSeed(uint32_t seed, int star, int level, int attempt);
+
+    struct Battle {
+        bool won = false;
+        bool settled = false;
+        int stars = 0;
+        float seconds = 0.f;
+        float healthLeft = 0.f;
+    };
+    // One battle from the save in the writable folder, to its game-over
+    // layer (or `maxSeconds` of play).
+    Battle playBattle(int star, int level, uint32_t seed, float maxSeconds = 600.f);
+    // The spending policy between battles: the strongest weapon it can
+    // afford, a pet, upgrades of the worn weapons while money stays for the
+    // next unlock, skills refilled, the best pet follows, the strongest
+    // weapons worn. Returns the gold and fish spent.
+    std::pair<int, int> spend(const std::string& after);
+
+private:
+    void noteShop();
+    SimulationOptions m_options;
+    std::vector<ShopRow> m_shop;
+};
