@@ -91,7 +91,7 @@ TEXTS = {
     5213: ("Go on", "继续"),
     5214: ("Leave", "退出"),
     5215: ("Back", "返回"),
-    5216: ("Clearing reward", "通关奖励"),
+    5216: ("Clear reward", "通关奖励"),
     5217: ("Level %d", "第%d关"),
     5218: ("Not enough fish! You need %d fish.", "你的鱼干不足，你需要消耗%d个鱼干！"),
     5219: ("So tired... no mints left!", "好累...你的体力已耗尽！"),
@@ -101,6 +101,12 @@ TEXTS = {
     7001: ("Your save was damaged and has been repaired.", "存档曾经损坏，现已修复。"),
     7002: ("Your save could not be read, so a new one was started.", "存档无法读取，已为你重新开始。"),
 }
+
+# The weapon screen's captions.
+TEXTS.update({
+    9: ("Bullets", "子弹数"),
+    10: ("Weapons", "武器"),
+})
 
 # (screen, widget type, path, English caption)
 UI_TEXTS = [
