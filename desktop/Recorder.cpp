@@ -201,6 +201,8 @@ void Recorder::onFrameEnd() {
 }
 
 void Recorder::write(const std::string& line) {
+    // background work may read the clock while the frame writes
+    std::lock_guard<std::mutex> lock(m_writeMutex);
     if (m_file) std::fwrite(line.data(), 1, line.size(), m_file);
 }
 
@@ -213,6 +215,7 @@ void Recorder::finish() {
         write(Recording::endLine(director->getTotalFrames(), m_outcome));
     }
     GameClock::setReadingHook(nullptr);
+    std::lock_guard<std::mutex> lock(m_writeMutex);
     std::fclose(m_file);
     m_file = nullptr;
 }

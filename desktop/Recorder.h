@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,7 @@ private:
     void onFrameEnd();
 
     std::FILE* m_file = nullptr;
+    std::mutex m_writeMutex;
     std::string m_error;
     std::string m_dataDir;
     std::string m_outcome = "none";

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "Recorder.h"
@@ -196,6 +197,7 @@ void Replayer::run(engine::Application& app, engine::Backend& backend) {
     });
     director->getScheduler()->scheduleUpdate(&m_lastKey, Recorder::kLastPriority, false, [this](float) { onFrameEnd(); });
     GameClock::setReadingHook([this](int64_t reading) {
+        std::lock_guard<std::mutex> lock(m_clockMutex);
         const auto& readings = m_recording.clock;
         if (m_nextClock >= readings.size()) {
             warn("the game read the clock more often than recorded");
@@ -203,8 +205,10 @@ void Replayer::run(engine::Application& app, engine::Backend& backend) {
         }
         const Recording::ClockReading& r = readings[m_nextClock++];
         const uint64_t frame = engine::Director::getInstance()->getTotalFrames();
+        // work in the background may read it a frame sooner or later
         if (r.frame != frame)
-            warn("the clock was read at frame " + std::to_string(frame) + ", recorded at frame " + std::to_string(r.frame));
+            engine::log("replay: the clock was read at frame %llu, recorded at frame %llu",
+                        static_cast<unsigned long long>(frame), static_cast<unsigned long long>(r.frame));
         return r.seconds;
     });
 

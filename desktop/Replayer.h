@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "Recording.h"
@@ -76,6 +77,7 @@ private:
     engine::HeadlessBackend* m_shotBackend = nullptr;
     size_t m_nextInput = 0;
     size_t m_nextClock = 0;
+    std::mutex m_clockMutex;  // background work may read the clock
     size_t m_nextCheck = 0;
     bool m_background = false;
     bool m_matched = true;
