@@ -6,6 +6,12 @@
 // them in its lists (spawn step, monsters aiming at the role, every attack
 // pass, removal step, pool housekeeping, game-over check). No rendering.
 //
+// BM_BattleFrame: one whole frame of a boss fight at full load, as the
+// director runs it without drawing: every entity's own update (11 monsters
+// and the boss with its shield from the monster pool, 400 player bullets,
+// 100 monster bullets, the role), then the battle's update with its attack
+// passes and removal step. Goal: median <= 0.25 ms on one core.
+//
 // BM_BulletsFrame: the bullets' own share, outside the scene: every bullet
 // flies one step, then each attack pair is tested one by one through
 // Entity::attack (monster bullets against the role, player bullets against
@@ -23,7 +29,10 @@
 #include "battle/entity/BulletPool.h"
 #include "battle/entity/Entity.h"
 #include "battle/entity/MonsterPool.h"
+#include "battle/monsters/Boss.h"
+#include "battle/monsters/DefenseAIAction.h"
 #include "battle/monsters/MonsterBase.h"
+#include "battle/monsters/MonsterClasses.h"
 #include "data/GameConfig.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -139,6 +148,66 @@ void BM_GameUpdate(benchmark::State& state) {
     stopDirector();
 }
 
+void BM_BattleFrame(benchmark::State& state) {
+    startDirector();
+    registerMonsterClasses();
+    GameConfig* config = GameConfig::getInstance();
+    config->resetForTesting();
+    config->loadExp();
+    // still monsters that never shoot, and a boss whose only action is a
+    // shield that outlasts the run
+    config->loadMonstersFromText(
+        "<m><object id=\"1\" name=\"m\" type=\"1\" level=\"1\" hp=\"100\" file=\"monster_blob\" speed=\"0,0\" "
+        "accelerate=\"0,0\" attnum=\"5\" attType=\"1\" shotInterval=\"1\" mskill=\"0\"/>"
+        "<object id=\"2\" name=\"b\" type=\"101\" level=\"1\" hp=\"900\" file=\"boss_1\" speed=\"0,0\" "
+        "accelerate=\"0,0\" attnum=\"14\" attType=\"1\" shotInterval=\"1\" mskill=\"0\">"
+        "<attack attType=\"2\" attStyle=\"3\" bulletNum=\"1\" shotInterval=\"100000\"/></object></m>");
+    config->loadTollgateFromText("<tollgate><object_0 mapID=\"1\" type=\"0\"></object_0></tollgate>");
+    Director* director = Director::getInstance();
+    Scene* scene = GamingScene::createScene();
+    director->runWithScene(scene);
+    director->mainLoop(1.f / 60);
+    auto* battle = static_cast<GamingScene*>(scene->getChildByName("GameFight"));
+    battle->startGame(1, 1);
+
+    Field field;
+    for (int i = 0; i < 11; ++i) {
+        MonsterBase* m = MonsterPool::getInstance()->acquireObject(config->getMonster(1));
+        m->setPosition(Vec2(60.f * i + 30, 1250));
+        battle->getMonsterLayer()->addChild(m, 10);
+        battle->addEnemy(m);
+        m->start();
+        field.enemies.emplace_back(m);
+    }
+    auto* boss = static_cast<Boss*>(MonsterPool::getInstance()->acquireObject(config->getMonster(2)));
+    boss->setPosition(Vec2(360, 1000));
+    battle->getMonsterLayer()->addChild(boss, 20);
+    battle->addEnemy(boss);
+    boss->start();
+    field.enemies.emplace_back(boss);
+    battle->setMonsterCount(12);
+    // into view and fighting, with the shield up
+    for (int i = 0; i < 200 && boss->getState() != BossStatus::BossFight; ++i) director->mainLoop(1.f / 60);
+    boss->setDefTimer(1e6f);
+    for (int i = 0; i < 60 && !boss->hasShield(); ++i) director->mainLoop(1.f / 60);
+    makeBullets(battle->getLogicLayer(), field, [&](int camp, Entity* b) {
+        if (camp == 1)
+            battle->addPlayerBullet(b);
+        else
+            battle->addMonsterBullet(b);
+    });
+
+    for (auto _ : state) director->mainLoop(1.f / 60);
+    state.counters["enemies"] = static_cast<double>(battle->getEnemyList().size());
+    state.counters["playerBullets"] = static_cast<double>(battle->getPlayerBulletList().size());
+    state.counters["monsterBullets"] = static_cast<double>(battle->getMonsterBulletList().size());
+    state.counters["shield"] = boss->hasShield() ? 1 : 0;
+    state.counters["fighting"] = boss->getState() == BossStatus::BossFight ? 1 : 0;
+    state.counters["playing"] = battle->getGameState() == GameState::Playing ? 1 : 0;
+    field = Field();
+    stopDirector();
+}
+
 void BM_BulletsFrame(benchmark::State& state) {
     startDirector();
     Director* director = Director::getInstance();
@@ -186,5 +255,6 @@ void BM_BulletsFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GameUpdate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BulletsFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -51,7 +51,7 @@ void AutoPlayer::step() {
         }
         return;
     }
-    if (m_battleFrames == 0) m_skillsUsed = 0;
+    if (m_battleFrames == 0) m_skillsUsed = 0, m_bossFrames = 0;
     ++m_battleFrames;
     if (state != GameState::Playing) {
         lift(touches);
@@ -61,6 +61,9 @@ void AutoPlayer::step() {
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
         if (!e || !e->getisActiveCol()) continue;
         if (e->getMyType() != ObjType::Monster && e->getMyType() != ObjType::Boss) continue;
+        // one outside the field (a wave monster waiting at the edge) cannot be aimed at
+        const engine::Vec2 at = e->getWorldPosition();
+        if (at.x < 0.f || at.x > 720.f || at.y > 1280.f) continue;
         if (!lowest || e->getWorldPosition().y < lowest->getWorldPosition().y) lowest = e.get();
     }
     useSkills(touches);
@@ -84,15 +87,16 @@ void AutoPlayer::lift(engine::EventDispatcher* touches) {
 }
 
 void AutoPlayer::useSkills(engine::EventDispatcher* touches) {
-    if (m_skillWait > 0) {
-        --m_skillWait;
-        return;
-    }
     bool bossFights = false;
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
         auto* boss = dynamic_cast<Boss*>(e.get());
         if (boss && (boss->getState() == BossStatus::BossFight || boss->getState() == BossStatus::BossFrozen))
             bossFights = true;
+    }
+    if (bossFights) ++m_bossFrames;
+    if (m_skillWait > 0) {
+        --m_skillWait;
+        return;
     }
     auto* items = dynamic_cast<ItemManager*>(m_battle->getChildByName(ItemManager::kName));
     if (!bossFights || !items) return;
@@ -111,6 +115,9 @@ void AutoPlayer::useSkills(engine::EventDispatcher* touches) {
         pick = SkillInfo::SkillFreeze;
     if (pick == SkillInfo::SkillNone) return;
     const engine::Vec2 button = items->getSkillImagePosition(pick);
+    // the aiming finger comes up first and goes down again afterwards: the
+    // role's control takes the end of any touch as the trigger let go
+    lift(touches);
     touches->dispatchTouchBegan(kSkillFinger, button);
     touches->dispatchTouchEnded(kSkillFinger, button);
     ++m_skillsUsed;

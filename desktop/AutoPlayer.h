@@ -1,5 +1,5 @@
 // The autoplay policy of the desktop runner: every frame, a finger on the
-// lowest monster of the running battle (the trigger held while one is
+// lowest monster inside the field of the running battle (the trigger held while one is
 // there), lifted when none is. While a boss fights, a second finger taps a
 // skill button now and then: the shield when the cat is hurt, else the bomb,
 // else the freeze, only a skill with a charge left that is not cooling down
@@ -63,8 +63,11 @@ private:
     uint64_t m_battleFrames = 0;
     int m_skillWait = 0;
     int m_skillsUsed = 0;
+    uint64_t m_bossFrames = 0;
 
 public:
     // Skill buttons tapped in this battle.
     int getSkillsUsed() const { return m_skillsUsed; }
+    // Frames in which a boss fought.
+    uint64_t getBossFrames() const { return m_bossFrames; }
 };

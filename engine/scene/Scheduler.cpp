@@ -17,6 +17,7 @@ Scheduler::TargetState& Scheduler::stateFor(void* target, bool paused) {
     if (it == m_targets.end()) {
         it = m_targets.emplace(target, TargetState{}).first;
         it->second.paused = paused;
+        if (paused) ++m_pausedTargets;
     }
     ++it->second.users;
     return it->second;
@@ -24,10 +25,15 @@ Scheduler::TargetState& Scheduler::stateFor(void* target, bool paused) {
 
 void Scheduler::dropUser(void* target) {
     auto it = m_targets.find(target);
-    if (it != m_targets.end() && --it->second.users <= 0) m_targets.erase(it);
+    if (it != m_targets.end() && --it->second.users <= 0) {
+        if (it->second.paused) --m_pausedTargets;
+        m_targets.erase(it);
+    }
 }
 
 bool Scheduler::isPaused(void* target) const {
+    // while nothing is paused (most frames) no entry needs its target looked up
+    if (m_pausedTargets == 0) return false;
     auto it = m_targets.find(target);
     return it != m_targets.end() && it->second.paused;
 }
@@ -142,12 +148,16 @@ void Scheduler::unscheduleAll() {
 
 void Scheduler::pauseTarget(void* target) {
     auto it = m_targets.find(target);
-    if (it != m_targets.end()) it->second.paused = true;
+    if (it == m_targets.end() || it->second.paused) return;
+    it->second.paused = true;
+    ++m_pausedTargets;
 }
 
 void Scheduler::resumeTarget(void* target) {
     auto it = m_targets.find(target);
-    if (it != m_targets.end()) it->second.paused = false;
+    if (it == m_targets.end() || !it->second.paused) return;
+    it->second.paused = false;
+    --m_pausedTargets;
 }
 
 bool Scheduler::isTargetPaused(void* target) const { return isPaused(target); }

@@ -103,6 +103,8 @@ private:
     std::vector<UpdateEntry> m_updates;  // sorted by priority, stable
     std::vector<Timer> m_timers;         // in scheduling order
     std::unordered_map<void*, TargetState> m_targets;
+    // how many of m_targets are paused
+    int m_pausedTargets = 0;
     int m_updateDepth = 0;
     bool m_needsCompact = false;
     float m_timeScale = 1.f;

@@ -8,7 +8,7 @@
 
 using engine::JniHelper;
 
-StoreData_Android::StoreData_Android() : m_settings(PlatformSettings::load()) {}
+StoreData_Android::StoreData_Android() = default;
 
 StoreData_Android::~StoreData_Android() = default;
 
@@ -77,7 +77,11 @@ void StoreData_Android::appInvite() { callHost("invite", "()V"); }
 void StoreData_Android::init() {
     StoreData::init();
     engine::log("--------------------------------StoreData_Android  init----------------------");
+    // read here, on the game thread: the instance itself may be made on a
+    // host thread, before the game's files are set up
+    PlatformSettings settings = PlatformSettings::load();
     std::lock_guard<std::mutex> lock(m_kitLock);
+    m_settings = settings;
     const std::string deviceId = m_analyticsKit ? m_analyticsKit->getDeviceId() : std::string();
     const std::string account = "user" + deviceId;
     engine::log("--------------------------------userid:%s----------------------", account.c_str());

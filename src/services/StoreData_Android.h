@@ -37,7 +37,7 @@ public:
     // the share kit's platform numbers the game uses
     static constexpr int kPlatformFacebook = 11;
 
-    // The settings come from PlatformSettings::load().
+    // The settings are read by init() (PlatformSettings::load()).
     StoreData_Android();
     ~StoreData_Android() override;
 

@@ -15,14 +15,18 @@ namespace {
 struct BattleEnd {
     std::string summary;
     uint64_t frames = 0;
-    bool operator==(const BattleEnd& o) const { return summary == o.summary && frames == o.frames; }
+    int skills = 0;
+    uint64_t bossFrames = 0;
+    bool operator==(const BattleEnd& o) const {
+        return summary == o.summary && frames == o.frames && skills == o.skills && bossFrames == o.bossFrames;
+    }
 };
 
 class AutoplayBattleTest : public AppTest {
 protected:
     // A fresh install plays the level to its end (drawing off: the same
     // logic, less time).
-    BattleEnd play(int star, int level, uint32_t seed) {
+    BattleEnd play(int star, int level, uint32_t seed, int maxFrames = 60 * 600) {
         GameData::destroyInstance();
         std::remove((writableDir() + "GameData.udat").c_str());
         GameConfig::getInstance()->resetForTesting();
@@ -36,11 +40,12 @@ protected:
         player.install();
         // the loading scene's background work finishes between frames, so the
         // route into the battle takes the same frames on every run
-        for (int frame = 0; frame < 60 * 600 && !director()->isEndRequested(); ++frame) {
+        for (int frame = 0; frame < maxFrames && !director()->isEndRequested(); ++frame) {
             VornLoadingScene::settleBackgroundWork();
             director()->mainLoop(1.f / 60.f);
         }
-        BattleEnd end{player.getOutcome() + " " + player.summary(), player.getBattleFrames()};
+        BattleEnd end{player.getOutcome() + " " + player.summary(), player.getBattleFrames(), player.getSkillsUsed(),
+                      player.getBossFrames()};
         player.uninstall();
         engine::Director::destroyInstance();
         return end;
@@ -54,6 +59,15 @@ TEST_F(AutoplayBattleTest, TheSameSeedPlaysTheSameBattle) {
     const BattleEnd again = play(1, 1, 5);
     EXPECT_EQ(first, again) << first.summary << " after " << first.frames << " frames, then " << again.summary
                             << " after " << again.frames;
+}
+
+TEST_F(AutoplayBattleTest, ABossLevelFightsTheBossWithSkillsTheSameWayForASeed) {
+    // the tenth level ends with its boss; 80 s of play reach it and fight it
+    const BattleEnd first = play(1, 10, 5, 60 * 80);
+    EXPECT_GT(first.bossFrames, 300u) << first.summary << ": the boss came and fought for a while";
+    EXPECT_GT(first.skills, 0) << "skills are fired at the boss";
+    const BattleEnd again = play(1, 10, 5, 60 * 80);
+    EXPECT_EQ(first, again) << first.summary << " / " << again.summary;
 }
 
 }  // namespace

@@ -13,5 +13,5 @@ public:
     virtual void useItemByID(SkillInfo::SkillType type, int delta) = 0;
     // The world position of that skill's button ((0, 0) when there is none):
     // where a granted charge flies to.
-    virtual engine::Vec2 getSkillImagePosition(SkillInfo::SkillType type) { return engine::Vec2(); }
+    virtual engine::Vec2 getSkillImagePosition(SkillInfo::SkillType type) const { return engine::Vec2(); }
 };

@@ -33,7 +33,7 @@ public:
     void useItemByID(SkillInfo::SkillType type, int delta) override;
     // Where the button of that skill is, in world coordinates; (0, 0) for a
     // type without a button.
-    engine::Vec2 getSkillImagePosition(SkillInfo::SkillType type) const;
+    engine::Vec2 getSkillImagePosition(SkillInfo::SkillType type) const override;
     // Every badge shows its count again.
     void freshUI();
 

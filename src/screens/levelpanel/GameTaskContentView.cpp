@@ -1,6 +1,7 @@
 #include "screens/levelpanel/GameTaskContentView.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <set>
 
@@ -66,14 +67,13 @@ void GameTaskContentView::translateStatic(Node* widget, const std::string& dir, 
     if (!widget) return;
     LocaleManager* locale = LocaleManager::getInstance();
     if (locale->getCurrentLanguage().empty()) return;
+    // a language without this picture keeps the plain one
     const std::string path = locale->generatePath(dir, file);
     if (!FileUtils::getInstance()->isFileExist(path)) {
         log("GameTaskLayer: no localised picture %s", path.c_str());
         return;
     }
-    if (auto* image = dynamic_cast<ui::ImageView*>(widget)) image->loadTexture(path);
-    else if (auto* button = dynamic_cast<ui::Button*>(widget)) button->loadTextureNormal(path);
-    else if (auto* sprite = dynamic_cast<Sprite*>(widget)) sprite->setTexture(path);
+    locale->translateStatic(widget, dir, file);
 }
 
 void GameTaskContentView::wire(Node* parent) {
@@ -121,6 +121,8 @@ bool GameTaskContentView_Normal::init(const TollgatePosition& position) {
         caption->setString(ScreenTexts::get(ScreenTexts::ClearReward));
     if (auto* caption = seek<ui::TextWidgetBase>(m_root, "Text_no_extra"))
         caption->setString(ScreenTexts::get(ScreenTexts::NoExtraTasks));
+    const std::map<std::string, std::string> replacements = {{"BitmapFontLabel_task_tollgate", levelText}};
+    LocaleManager::getInstance()->translateUIContent("GameTaskLayer_normal", m_root, &replacements);
     m_normalPanel = seek<ui::Widget>(m_root, "Panel_content_normal");
     m_normalList = seek<ui::ListView>(m_normalPanel, "ListView_1");
     m_extraPanel = seek<ui::Widget>(m_root, "Panel_content_extra");
@@ -310,6 +312,8 @@ bool GameTaskContentView_Gift::init(const TollgatePosition& position) {
         if (at != std::string::npos) text.replace(at, 2, levelText);
         caption->setString(text);
     }
+    const std::map<std::string, std::string> replacements = {{"BitmapFontLabel_task_tollgate", levelText}};
+    LocaleManager::getInstance()->translateUIContent("GameTaskLayer_gift", m_root, &replacements);
     if (auto* caption = seek<ui::TextWidgetBase>(m_gift, "Text_gift"))
         caption->setString(ScreenTexts::get(ScreenTexts::GiftLevel));
     return true;

@@ -376,7 +376,8 @@ TEST_F(BattleArtTest, EveryPictureFrameAndSoundTheBattleNamesExists) {
     for (const char* sound :
          {"effect_blood_not_enogh", "effect_ele_gun_shot", "effect_exchange_gun", "effect_gateling_gun_shot",
           "effect_gold", "effect_gun_ready", "effect_laser", "effect_mine_boom", "effect_mine_countdown",
-          "effect_monster_dead", "effect_tollgate_lose", "effect_tollgate_win", "gamefight_music", "missile_bomb",
+          "effect_hostage_dead", "effect_monster_dead", "effect_shield", "effect_tollgate_lose", "effect_tollgate_win",
+          "gamefight_music", "missile_bomb",
           "missile_fly", "normal_gun_shot", "numberal_gun_shot"}) {
         std::string bytes = readAsset(std::string("music/") + sound + ".mp3");
         ASSERT_GE(bytes.size(), 4u) << sound;

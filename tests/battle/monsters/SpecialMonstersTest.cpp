@@ -56,7 +56,7 @@ const char* kTable =
 class Charges : public SkillChargeReceiver {
 public:
     void useItemByID(SkillInfo::SkillType type, int delta) override { given.push_back({type, delta}); }
-    engine::Vec2 getSkillImagePosition(SkillInfo::SkillType type) override { return Vec2(100.f * type, 60); }
+    engine::Vec2 getSkillImagePosition(SkillInfo::SkillType type) const override { return Vec2(100.f * type, 60); }
     std::vector<std::pair<SkillInfo::SkillType, int>> given;
 };
 

@@ -179,6 +179,31 @@ TEST_F(SkillsTest, AFreezeThatLeavesTheBattleGivesTheSpeedBack) {
     EXPECT_EQ(GameGlobal::getInstance()->getEnemySpeedFactor(), 1.0f);
 }
 
+TEST_F(SkillsTest, TheShieldGuardsTheCatForItsDuration) {
+    RoleInfo info;
+    info.maxBlood = 100;
+    engine::RefPtr<FightRole> cat = FightRole::create(info);
+    ASSERT_NE(cat, nullptr);
+    cat->setPosition(engine::Vec2(360, 120));
+    world->getLogicLayer()->addChild(cat.get(), 10);
+    world->role = cat;
+    auto* shield = dynamic_cast<Skill_Shield*>(items->getSkill(SkillInfo::SkillShield));
+    items->useItemByID(SkillInfo::SkillShield, -1);
+    ASSERT_NE(cat->getChildByName("shield"), nullptr) << "the cat has its shield";
+    EXPECT_EQ(world->roleSide.size(), 1u) << "the shield is on the role side";
+    EXPECT_FALSE(shield->getCanUse());
+    stepFrames(static_cast<int>(shield->getDurationTime() * 60) + 60);
+    EXPECT_EQ(cat->getChildByName("shield"), nullptr) << "gone after its time";
+    world->role = nullptr;
+}
+
+TEST_F(SkillsTest, WithoutACatTheShieldOnlyCoolsDown) {
+    items->useItemByID(SkillInfo::SkillShield, -1);
+    EXPECT_EQ(count(SkillInfo::SkillShield), 1);
+    EXPECT_FALSE(items->getSkill(SkillInfo::SkillShield)->getCanUse());
+    EXPECT_TRUE(world->roleSide.empty());
+}
+
 TEST_F(SkillsTest, WithNoChargeLeftTheBattleOffersOne) {
     GameConfig::getInstance()->getSkillByType(SkillInfo::SkillShield).count = 0;
     items->useItemByID(SkillInfo::SkillShield, -1);

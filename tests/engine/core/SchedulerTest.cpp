@@ -224,3 +224,42 @@ TEST_F(SchedulerTest, TimeScaleSpeedsUpTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pausing is kept per target however the targets come and go: a paused
+// target stays paused when another paused one leaves, and a target that
+// left while paused comes back running.
+TEST_F(SchedulerTest, PausedTargetsStayPausedWhileOthersComeAndGo) {
+    int a = 0, b = 0, c = 0;
+    int keyA = 0, keyB = 0, keyC = 0;
+    Scheduler* s = scheduler();
+    s->schedule([&](float) { ++a; }, &keyA, 0.f, false, "a");
+    s->schedule([&](float) { ++b; }, &keyB, 0.f, false, "b");
+    s->schedule([&](float) { ++c; }, &keyC, 0.f, true, "c");  // made paused
+    s->pauseTarget(&keyA);
+    s->pauseTarget(&keyA);  // twice: still one paused target
+    s->pauseTarget(&keyB);
+    stepFrames(2);
+    EXPECT_EQ(a + b + c, 0);
+    s->unscheduleAllForTarget(&keyA);  // leaves while paused
+    stepFrames(2);
+    EXPECT_EQ(b + c, 0) << "the others are still paused";
+    s->resumeTarget(&keyB);
+    s->resumeTarget(&keyB);
+    stepFrames(2);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, 0);
+    s->resumeTarget(&keyC);
+    s->schedule([&](float) { ++a; }, &keyA, 0.f, false, "a");  // back, running
+    stepFrames(1);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(c, 1);
+    s->pauseTarget(&keyC);
+    s->unscheduleAll();
+    s->schedule([&](float) { ++c; }, &keyC, 0.f, false, "c");
+    stepFrames(1);
+    EXPECT_EQ(c, 2) << "a target that left paused comes back as scheduled";
+}
+
+}  // namespace
