@@ -23,6 +23,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
+#include "engine/render/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -311,6 +312,8 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
     std::string writable = dataDir;
     if (writable.back() != '/') writable += '/';
     engine::FileUtils::getInstance()->setWritablePath(writable);
+    // nothing is drawn: pictures give their sizes only, no pixels are decoded
+    engine::Image::setSizesOnly(true);
     // the progress of a fresh save (the first launch writes its defaults),
     // so the first level's earnings start from the starting money
     GameData::destroyInstance();

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cctype>
@@ -121,6 +122,13 @@ bool Image::initWithFile(const std::string& filename) {
     return initWithPngData(bytes.data(), bytes.size(), path);
 }
 
+namespace {
+std::atomic<bool> g_sizesOnly{false};
+}  // namespace
+
+void Image::setSizesOnly(bool on) { g_sizesOnly = on; }
+bool Image::isSizesOnly() { return g_sizesOnly; }
+
 bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string& name) {
     m_width = m_height = 0;
     m_data.clear();
@@ -128,6 +136,26 @@ bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string&
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         log("Image: not a PNG image: %s", name.c_str());
         return false;
+    }
+    if (g_sizesOnly) {
+        // the first chunk is the header: length, "IHDR", width, height (big-endian)
+        auto be32 = [data](size_t at) {
+            return (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) | (uint32_t(data[at + 2]) << 8) |
+                   uint32_t(data[at + 3]);
+        };
+        if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+            log("Image: no PNG header in %s", name.c_str());
+            return false;
+        }
+        const uint32_t w = be32(16), h = be32(20);
+        if (w == 0 || h == 0 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide)) {
+            log("Image: %s is %ux%u, refused", name.c_str(), w, h);
+            return false;
+        }
+        m_width = int(w);
+        m_height = int(h);
+        m_format = Format::PNG;
+        return true;
     }
     DecodeJob job;
     job.input = {data, size, 0};

@@ -20,6 +20,12 @@ public:
 
     Image() = default;
 
+    // A run that draws nothing (the campaign simulator) decodes no pixels:
+    // a PNG then gives only its size, read from its header, and no data.
+    // Off by default; set before any loading starts.
+    static void setSizesOnly(bool on);
+    static bool isSizesOnly();
+
     // Reads the file (an asset name or an absolute path) and decodes it.
     bool initWithFile(const std::string& filename);
     // Decodes PNG bytes; `name` only labels log lines.

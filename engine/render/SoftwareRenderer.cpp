@@ -496,6 +496,13 @@ const PremultipliedTexels* premultipliedTexels(const Texture2D* texture) {
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh(), pitch = w + 2;
     fresh->texels.resize(size_t(pitch) * size_t(h + 2));
     const uint8_t* src = texture->getPixels();
+    // a texture without pixels draws as transparent
+    if (!src) {
+        fresh->opaque = false;  // the texels stay 0
+        const PremultipliedTexels* out = fresh.get();
+        texture->setBackendData(std::move(fresh));
+        return out;
+    }
     for (int y = -1; y <= h; ++y)
         for (int x = -1; x <= w; ++x) {
             const uint8_t* p = src + (size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))) * 4;

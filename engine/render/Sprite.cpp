@@ -193,8 +193,9 @@ Texture2D* Sprite::flashMask() {
     const int w = std::clamp(int(std::lround(rot ? r.size.height : r.size.width)), 0, tw - x0);
     const int h = std::clamp(int(std::lround(rot ? r.size.width : r.size.height)), 0, th - y0);
     if (w <= 0 || h <= 0) return nullptr;
-    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 255);
     const uint8_t* src = texture->getPixels();
+    if (!src) return nullptr;
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 255);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             rgba[(size_t(y) * w + x) * 4 + 3] = src[(size_t(y0 + y) * tw + size_t(x0 + x)) * 4 + 3];

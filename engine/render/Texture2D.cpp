@@ -13,6 +13,16 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     return t;
 }
 
+Texture2D* Texture2D::createSizeOnly(int width, int height, const std::string& path) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* t = new Texture2D();
+    t->m_width = width;
+    t->m_height = height;
+    t->m_path = path;
+    t->autorelease();
+    return t;
+}
+
 Texture2D::~Texture2D() = default;
 
 void Texture2D::updatePixels(int width, int height, std::vector<uint8_t> rgba) {

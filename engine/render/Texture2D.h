@@ -25,10 +25,14 @@ public:
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba,
                                        const std::string& path = "");
 
+    // Autoreleased; a texture of that size without pixels (see
+    // Image::setSizesOnly): getPixels() is null, renderers skip it.
+    static Texture2D* createSizeOnly(int width, int height, const std::string& path = "");
+
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const { return Size(float(m_width), float(m_height)); }
-    const uint8_t* getPixels() const { return m_pixels.data(); }
+    const uint8_t* getPixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
     // The resolved file this texture was loaded from ("" for generated ones).
     const std::string& getPath() const { return m_path; }
     void setPath(const std::string& path) { m_path = path; }

@@ -44,7 +44,9 @@ struct TextureCache::Impl {
     Texture2D* insert(const std::string& name, const std::string& path, Image& image) {
         // read the size before takeData empties the image: argument order is unspecified
         const int width = image.getWidth(), height = image.getHeight();
-        Texture2D* texture = Texture2D::createWithPixels(width, height, image.takeData(), path);
+        Texture2D* texture = image.getData().empty() && Image::isSizesOnly()
+                                 ? Texture2D::createSizeOnly(width, height, path)
+                                 : Texture2D::createWithPixels(width, height, image.takeData(), path);
         if (!texture) return nullptr;
         textures[path] = texture;
         if (name != path) aliases[name] = path;

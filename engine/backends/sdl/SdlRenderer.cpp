@@ -112,7 +112,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture) {
             data->texture = nullptr;
         }
     }
-    if (w <= 0 || h <= 0) return nullptr;
+    if (w <= 0 || h <= 0 || !texture->getPixels()) return nullptr;
     if (!data->texture) {
         data->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!data->texture) {
