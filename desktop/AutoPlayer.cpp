@@ -51,6 +51,7 @@ void AutoPlayer::step() {
         if (m_outcome == "none") {
             m_outcome = state == GameState::Win ? "win" : "lose";
             m_stars = state == GameState::Win ? m_battle->calculateStar() : 0;
+            m_loseReason = state == GameState::Lose ? m_battle->getLoseReason() : -1;
             if (FightRole* cat = m_battle->getRole(); cat && cat->getMaxBlood() > 0)
                 m_healthLeft = std::max(0.f, float(cat->getiHP()) / float(cat->getMaxBlood()));
             if (m_endWithBattle) engine::Director::getInstance()->end();

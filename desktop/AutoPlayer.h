@@ -41,6 +41,9 @@ public:
     uint64_t getBattleFrames() const { return m_battleFrames; }
     // The cat's share of health when the battle ended (0 to 1).
     float getHealthLeft() const { return m_healthLeft; }
+    // Why a lost battle was lost: 0 the cat died, 10 time out, 12 hostages;
+    // -1 otherwise.
+    int getLoseReason() const { return m_loseReason; }
     // Whether the game-over layer opened (and paid the outcome).
     bool isSettled() const { return m_settled; }
     // Whether a hostage stands within reach of the path of a shot from
@@ -72,6 +75,7 @@ private:
     int m_kills = 0;
     int m_stars = 0;
     float m_healthLeft = 0.f;
+    int m_loseReason = -1;
     bool m_settled = false;
     uint64_t m_battleFrames = 0;
     int m_skillWait = 0;

@@ -167,6 +167,7 @@ CampaignSimulator::Battle CampaignSimulator::playBattle(int star, int level, uin
         result.stars = result.won ? player.getStars() : 0;
         result.seconds = float(player.getBattleFrames()) / 60.f;
         result.healthLeft = player.getHealthLeft();
+        result.loseReason = player.getLoseReason();
         player.uninstall();
         engine::Director::destroyInstance();
     }
@@ -339,6 +340,12 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
                 row.stars = battle.stars;
                 row.seconds += battle.seconds;
                 row.healthLeft = battle.healthLeft;
+                if (!battle.won)
+                    engine::log("simulation: seed %u lost %d-%d at attempt %d: %s", seed, star, level, attempt,
+                                battle.loseReason == 0    ? "the cat died"
+                                : battle.loseReason == 10 ? "out of time"
+                                : battle.loseReason == 12 ? "a hostage was shot"
+                                                          : "the battle did not end");
                 row.goldEarned += std::max(0, GameConfig::getInstance()->getCurrentGold() - gold0);
                 row.fishEarned += std::max(0, GameConfig::getInstance()->getCurrentFish() - fish0);
             }

@@ -62,6 +62,7 @@ public:
         int stars = 0;
         float seconds = 0.f;
         float healthLeft = 0.f;
+        int loseReason = -1;  // AutoPlayer::getLoseReason
     };
     // One battle from the save in the writable folder, to its game-over
     // layer (or `maxSeconds` of play).

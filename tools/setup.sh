@@ -15,7 +15,7 @@ packages=(
   libjpeg62-turbo-dev openjdk-17-jdk-headless
   fonts-wqy-microhei fonts-dejavu-core python3-pil
   xvfb
-  imagemagick sox lame
+  imagemagick sox lame librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -25,7 +25,8 @@ GIFT_LEVEL = 5            # level index of each star's gift level (type 1)
 ROLE_LEVELS = 30
 BASE_WAVES = 10           # wave entries of level 1-1
 WAVES_PER_LEVEL = 1.2     # added per level number overall
-HP_GROWTH = 1.22          # monster hit points per star
+HP_GROWTH = 1.15          # monster hit points per star
+ATK_GROWTH = 1            # attack of the shooting and crashing monsters per star (4 + this x star)
 BOSS_HP = [900, 1600, 2600, 4000, 5800, 8000]
 BASE_DELAY = 1.6          # seconds between releases in star 1
 DELAY_FLOOR = 0.55
@@ -109,7 +110,7 @@ for s in range(1, STARS + 1):
         armatures.add(arm)
         row = {"id": mid, "name": zh, "type": mtype, "level": s, "hp": int(round(hp * scale * (1 + 0.15 * (s - 1)))),
                "file": arm, "speed": monster_speed(mtype, vy * (1 + 0.06 * (s - 1))), "accelerate": "0,0",
-               "attnum": 4 + 2 * s if mtype in (1, 2) else (10 + 3 * s if mtype == 3 else 0),
+               "attnum": 4 + ATK_GROWTH * s if mtype in (1, 2) else (10 + 3 * s if mtype == 3 else 0),
                "attType": att, "shotInterval": fmt(max(1.2, 3.2 - 0.3 * s)) if shooter else "0",
                "mskill": 1 if (suffix == "dart" and s >= 3) else 0}
         monsters.append(row)
