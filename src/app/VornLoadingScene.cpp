@@ -279,8 +279,11 @@ void VornLoadingScene::onEnter() {
         initPlist(*shared, shared->next, true);
         initPlist(*shared, shared->from, false);
         std::lock_guard<std::mutex> lock(shared->aliveLock);
-        if (!shared->alive) return;
-        Director::getInstance()->runOnMainThread([shared, self] {
+        // the scene (and with it maybe the director) may be gone: never make
+        // a director from this thread
+        Director* director = Director::getInstanceIfExists();
+        if (!shared->alive || !director) return;
+        director->runOnMainThread([shared, self] {
             if (shared->alive) self->initFileOver();
         });
         shared->posted = true;

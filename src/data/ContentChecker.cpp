@@ -134,6 +134,7 @@ struct PetRow {
     int priceType = 0;
     int price = 0;
     int needLv = 0;
+    int atkType = 0;
     std::string name;
 };
 
@@ -152,6 +153,7 @@ std::vector<PetRow> loadPets() {
         p.price = xmltable::attrInt(e, "price");
         p.needLv = xmltable::attrInt(e, "needLv");
         p.name = xmltable::attrStr(e, "name");
+        p.atkType = xmltable::attrInt(e, "atkType");
         pets.push_back(p);
     }
     return pets;
@@ -365,8 +367,14 @@ struct ContentChecker::Impl {
             case 3: case 6:
                 if (!data->getWeaponData(a[0]) || a[0] == 0)
                     report(l.file, rec, "names weapon " + intToString(a[0]) + ", which xml/weapon_data.xml lacks");
-                if (kind == 6 && a[1] != 1)
-                    report(l.file, rec, "asks for " + intToString(a[1]) + " kills, but the first kill with the weapon meets it");
+                if (kind == 6) {
+                    // every kill counts: no more than the level sends
+                    const int monsters = sent(l, {MonsterInfo::TypeNormal, MonsterInfo::TypeWave,
+                                                  MonsterInfo::TypeMeteorite, MonsterInfo::TypeBoss});
+                    if (a[1] < 1 || a[1] > monsters)
+                        report(l.file, rec, "asks for " + intToString(a[1]) + " kills with the weapon, the level sends " +
+                                                intToString(monsters) + " monsters");
+                }
                 break;
             case 5: {
                 const MonsterInfo& m = config->getMonster(a[0]);
@@ -376,8 +384,9 @@ struct ContentChecker::Impl {
                 }
                 const int n = sent(l, {MonsterInfo::TypeNormal, MonsterInfo::TypeWave, MonsterInfo::TypeMeteorite}, a[0]);
                 if (n == 0) report(l.file, rec, "names monster " + intToString(a[0]) + ", which the level never sends");
-                if (a[1] != 1)
-                    report(l.file, rec, "asks for " + intToString(a[1]) + " kills, but the first kill of the monster meets it");
+                if (n > 0 && (a[1] < 1 || a[1] > n))
+                    report(l.file, rec, "asks for " + intToString(a[1]) + " kills of monster " + intToString(a[0]) +
+                                            ", the level sends " + intToString(n));
                 break;
             }
             case 7: case 10: {
@@ -454,6 +463,9 @@ struct ContentChecker::Impl {
             if (english) continue;
             if (m.hp <= 0) report(file, rec, "has no hit points");
             if (m.type == MonsterInfo::TypeBoss && m.attacks.empty()) report(file, rec, "is a boss without attacks");
+            // a wave monster enters at the left edge and leaves at the right
+            if (m.type == MonsterInfo::TypeWave && m.speed.x <= 0)
+                report(file, rec, "is a wave monster that never crosses the screen (its x speed is not above 0)");
             expectFile("game/monster/" + m.file + ".ExportJson", file, rec, "armature");
         }
     }
@@ -555,6 +567,7 @@ struct ContentChecker::Impl {
                 report(file, rec, "is unlocked at the first launch, so its price of " + intToString(p.price) + " is never paid");
             if (p.index != 0 && (p.price <= 0 || (p.priceType != 3 && p.priceType != 4)))
                 report(file, rec, "has no price in fish or gold");
+            if (p.atkType != 1) report(file, rec, "does not shoot (attack type 1): it never fights in battle");
         }
     }
 

@@ -53,6 +53,8 @@ constexpr const char* AchievementCurrent = "cur34fs7feiti7j";
 constexpr const char* Pets = "p3efe62t3h3e4tcou5t";
 constexpr const char* PendingLevelUpExp = "R323FDFle55DLvDF66log";
 constexpr const char* GiftBagPrefix = "GiftBagManage";
+// task records a settlement still has to write to the records database
+constexpr const char* SettlementPending = "vq7smr0kpendtsk0a";
 }  // namespace SaveKeys
 
 // Amounts stored as 2 * v + 100.

@@ -32,6 +32,11 @@ std::string g_filePath;
 bool g_pathBuilt = false;
 GameData* g_instance = nullptr;
 
+// the open batch: its document and its depth (main thread only)
+XMLDocument* g_batchDoc = nullptr;
+int g_batchDepth = 0;
+bool g_batchUsable = true;
+
 StoreCipherSettings& settings() {
     static StoreCipherSettings s;
     return s;
@@ -373,6 +378,11 @@ std::string GameData::moveAside(const std::string& path) {
 
 XMLElement* GameData::loadDocument(XMLDocument& doc, bool& rootUsable) {
     rootUsable = true;
+    if (g_batchDoc) {
+        rootUsable = g_batchUsable;
+        g_batchDoc->DeepCopy(&doc);
+        return doc.RootElement();
+    }
     const std::string path = getXMLFilePath();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -467,6 +477,10 @@ XMLElement* GameData::findKey(XMLElement* root, const char* key) {
 }
 
 bool GameData::writeDocument(XMLDocument& doc) {
+    if (g_batchDoc) {
+        doc.DeepCopy(g_batchDoc);
+        return true;
+    }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
     const size_t size = printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize() - 1) : 0;
@@ -564,3 +578,27 @@ void GameData::setDoubleForKey(const char* key, double value) { setStringForKey(
 void GameData::setDataForKey(const char* key, const std::vector<unsigned char>& value) {
     setStringForKey(key, base64Encode(value));
 }
+
+GameData::Batch::Batch() {
+    if (g_batchDepth++ > 0) return;
+    auto* doc = new XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE);
+    bool usable = true;
+    XMLElement* root = loadDocument(*doc, usable);
+    g_batchUsable = usable && root;
+    if (!root) {
+        doc->Clear();
+        doc->InsertEndChild(doc->NewDeclaration());
+        doc->InsertEndChild(doc->NewElement(kRootName));
+    }
+    g_batchDoc = doc;
+}
+
+GameData::Batch::~Batch() {
+    if (--g_batchDepth > 0) return;
+    XMLDocument* doc = g_batchDoc;
+    g_batchDoc = nullptr;
+    if (g_batchUsable && !writeDocument(*doc)) engine::log("GameData: the batch of writes could not be saved");
+    delete doc;
+}
+
+bool GameData::inBatch() { return g_batchDoc != nullptr; }

@@ -63,8 +63,24 @@ public:
     void setDoubleForKey(const char* key, double value);
     void setDataForKey(const char* key, const std::vector<unsigned char>& value);
 
-    // Every setter has already written the file.
+    // Every setter has already written the file (inside a batch: the batch's
+    // end writes it).
     void flush() {}
+
+    // A batch gathers the writes made while it is open into one document and
+    // writes the file once, when the outermost batch ends: a crash or kill
+    // before that leaves the file as it was before the batch, after it every
+    // value of the batch is there (the game's settlement after a battle
+    // relies on that). Reads inside a batch see its writes. Batches nest;
+    // only the main thread uses them.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+    static bool inBatch();
 
     // What the store did about a damaged save file during this run, for the
     // one notice the player gets: `Repaired` when values were kept,

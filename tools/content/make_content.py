@@ -92,6 +92,12 @@ KINDS = [
 BOSS_ZH = ["火山魔王", "冰霜巨兽", "机械猫王", "深海章鱼", "雷霆飞龙", "暗影魔君"]
 BOSS_EN = ["Volcano King", "Frost Beast", "Iron Cat King", "Deep Octopus", "Thunder Drake", "Shadow Lord"]
 
+def monster_speed(mtype, vy):
+    """A wave monster comes in from the left side (x = -100) and crosses the
+    screen on its sine, so its speed is across; the others come down."""
+    return "%s,0" % fmt(-vy) if mtype == 2 else "0,%s" % fmt(vy)
+
+
 monsters = []
 monster_names = {}
 armatures = set()
@@ -102,7 +108,7 @@ for s in range(1, STARS + 1):
         arm = "monster_%s" % suffix  # game/monster/<file>.ExportJson, armature <file>
         armatures.add(arm)
         row = {"id": mid, "name": zh, "type": mtype, "level": s, "hp": int(round(hp * scale * (1 + 0.15 * (s - 1)))),
-               "file": arm, "speed": "0,%s" % fmt(vy * (1 + 0.06 * (s - 1))), "accelerate": "0,0",
+               "file": arm, "speed": monster_speed(mtype, vy * (1 + 0.06 * (s - 1))), "accelerate": "0,0",
                "attnum": 4 + 2 * s if mtype in (1, 2) else (10 + 3 * s if mtype == 3 else 0),
                "attType": att, "shotInterval": fmt(max(1.2, 3.2 - 0.3 * s)) if shooter else "0",
                "mskill": 1 if (suffix == "dart" and s >= 3) else 0}
@@ -259,10 +265,10 @@ PET_ROWS = [
      "style": "pet_1", "styleIcon": "pet_card_1.png", "atkDistance": 150, "atkType": 1, "speed": 200, "atk": 6,
      "ability": 300},
     {"sid": 1, "priceType": 4, "price": 2500, "needLv": 5, "star": 2, "name": ("冰企鹅", "Ice penguin"), "desc": 1202,
-     "style": "pet_2", "styleIcon": "pet_card_2.png", "atkDistance": 300, "atkType": 2, "speed": 220, "atk": 8,
+     "style": "pet_2", "styleIcon": "pet_card_2.png", "atkDistance": 300, "atkType": 1, "speed": 220, "atk": 8,
      "ability": 600},
     {"sid": 2, "priceType": 3, "price": 120, "needLv": 11, "star": 3, "name": ("电光松鼠", "Spark squirrel"),
-     "desc": 1203, "style": "pet_3", "styleIcon": "pet_card_3.png", "atkDistance": 300, "atkType": 3, "speed": 260,
+     "desc": 1203, "style": "pet_3", "styleIcon": "pet_card_3.png", "atkDistance": 300, "atkType": 1, "speed": 260,
      "atk": 12, "ability": 1000},
 ]
 for folder, lang in LANGUAGES:

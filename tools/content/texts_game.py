@@ -75,10 +75,38 @@ TEXTS = {
     5004: ("Skill bag", "技能礼包"),
     5005: ("Weapon bag", "武器礼包"),
     5006: ("Super bag", "超值礼包"),
+    # the battle's end and pause overlays
+    5201: ("Level cleared!", "闯关成功！"),
+    5202: ("Level failed", "闯关失败"),
+    5203: ("Paused", "暂停"),
+    5204: ("Leave the level?", "要离开本关吗？"),
+    5205: ("Leaving now costs one mint.", "现在离开将消耗1点体力。"),
+    5206: ("Next", "下一关"),
+    5207: ("Again", "再来一次"),
+    5208: ("Levels", "关卡"),
+    5209: ("Share", "分享"),
+    5210: ("Retry", "重试"),
+    5211: ("Video: go on", "看视频继续"),
+    5212: ("Leave", "离开"),
+    5213: ("Go on", "继续"),
+    5214: ("Leave", "退出"),
+    5215: ("Back", "返回"),
+    5216: ("Clearing reward", "通关奖励"),
+    5217: ("Level %d", "第%d关"),
+    5218: ("Not enough fish! You need %d fish.", "你的鱼干不足，你需要消耗%d个鱼干！"),
+    5219: ("So tired... no mints left!", "好累...你的体力已耗尽！"),
+    5220: ("This is a gift level: leaving now gives no reward, meow~", "您当前正处于福利关卡，如果现在退出将无法获得奖励哦喵~"),
+    5221: ("Gifts collected", "获得的礼物"),
     # the title's notice after the save store repaired a damaged save
     7001: ("Your save was damaged and has been repaired.", "存档曾经损坏，现已修复。"),
     7002: ("Your save could not be read, so a new one was started.", "存档无法读取，已为你重新开始。"),
 }
+
+# The weapon screen's captions.
+TEXTS.update({
+    9: ("Bullets", "子弹数"),
+    10: ("Weapons", "武器"),
+})
 
 # (screen, widget type, path, English caption)
 UI_TEXTS = [

@@ -1,23 +1,22 @@
 #include "battle/gameover/GameOverFactory.h"
 
+#include "battle/gameover/GameOver_Lose.h"
+#include "battle/gameover/GameOver_Pause.h"
+#include "battle/gameover/GameOver_QuitAlert.h"
+#include "battle/gameover/GameOver_Win.h"
+#include "battle/gameover/GameOver_WinGfit.h"
+#include "data/GameConfig.h"
 #include "engine/base/Log.h"
 
-GameOverBaseLayer* GameOverBaseLayer::create(const TollgateSettlement& settlement) {
-    return engine::createAutoreleased<GameOverBaseLayer>(settlement);
-}
-
-bool GameOverBaseLayer::init(const TollgateSettlement& settlement) {
-    if (!Layer::init()) return false;
-    m_settlement = settlement;
-    return true;
-}
-
-engine::Layer* GameOverFactory::createOverLayer(const TollgateSettlement& settlement) {
+GameOverBaseLayer* GameOverFactory::createOverLayer(const TollgateSettlement& settlement) {
     switch (settlement.type) {
     case TollgateSettlement::SettlementWin:
-    case TollgateSettlement::SettlementLose:
-    case TollgateSettlement::SettlementPause:
-    case TollgateSettlement::SettlementQuitAlert: return GameOverBaseLayer::create(settlement);
+        if (GameConfig::getInstance()->getTollgateType(settlement.starID, settlement.tollgateIndex) == 1)
+            return GameOver_WinGfit::create(settlement);
+        return GameOver_Win::create(settlement);
+    case TollgateSettlement::SettlementLose: return GameOver_Lose::create(settlement);
+    case TollgateSettlement::SettlementPause: return GameOver_Pause::create(settlement);
+    case TollgateSettlement::SettlementQuitAlert: return GameOver_QuitAlert::create(settlement);
     default:
         engine::log("GameOverFactory: no layer for settlement type %d", static_cast<int>(settlement.type));
         return nullptr;

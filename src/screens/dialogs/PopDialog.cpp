@@ -56,3 +56,9 @@ void PopDialog::update(float dt) {
     m_queue.pop_front();
     begin();
 }
+
+void PopDialog::cleanup() {
+    Node::cleanup();
+    m_queue.clear();
+    m_parent = nullptr;
+}

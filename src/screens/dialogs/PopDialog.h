@@ -19,6 +19,10 @@ public:
     // Shows the front dialog on the parent at z-order 10.
     void begin();
     void update(float dt) override;
+    // Leaving the scene for good (its screen closed, the scene replaced) lets
+    // go of the queued dialogs and the parent: the queue is usually its
+    // parent's child, and holding the parent would keep both alive.
+    void cleanup() override;
     // A wait before the first check.
     void setDelayTime(float seconds) { m_delay = seconds; }
 

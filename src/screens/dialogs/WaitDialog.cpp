@@ -7,11 +7,11 @@
 #include "app/GameClock.h"
 #include "battle/bonus/BarrierLayer.h"
 #include "engine/base/Log.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/main/FishFromVideo.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 
@@ -25,6 +25,7 @@ WaitDialog* WaitDialog::create() { return createAutoreleased<WaitDialog>(); }
 
 bool WaitDialog::init() {
     if (!Layer::init()) return false;
+    setName("WaitDialog");  // the hub opens one at a time
     m_root = ui::LayoutLoader::createNode(kLayout);
     if (!m_root) {
         log("WaitDialog: %s cannot be loaded", kLayout);
@@ -47,7 +48,7 @@ bool WaitDialog::init() {
     if (auto* second = ui::LayoutLoader::seekNodeByName<ui::TextBMFont>(m_root, "bm_2"))
         second->setString(GameText::getInstance()->getText(3002));
     m_hundredths = 0;
-    m_lastPlay = UserDefault::getInstance()->getIntegerForKey(kLastPlayKey, 0);
+    m_lastPlay = FishFromVideo::getInstance()->getLastPlayTime();
     m_countdown = ui::LayoutLoader::seekNodeByName<ui::TextBMFont>(m_root, "bm_3");
     if (!m_countdown) log("WaitDialog: no countdown label bm_3");
     scheduleUpdate();

@@ -23,8 +23,9 @@ public:
 
     static constexpr const char* kLayout = "cbcsb/WaitDialog.csb";
     static constexpr int kCoolDownSeconds = 1800;
-    // Where the offer keeps the time its last video finished (seconds since
-    // the epoch; the platform's plain user-default store).
+    // Where the video offer keeps the time its last video finished (seconds
+    // since the epoch, the platform's plain user-default store); read
+    // through FishFromVideo.
     static constexpr const char* kLastPlayKey = "m_lastPlayTime";
 
     // "mm:ss:hh" for the seconds left and the hundredths counter.

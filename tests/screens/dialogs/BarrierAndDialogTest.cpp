@@ -123,8 +123,6 @@ TEST_F(DialogTest, AllNodeActionVisitsEveryNodeOnceEvenWhenChildrenAreRemoved) {
     EXPECT_EQ(visits, 4);
     DialogAction::allNodeAction(nullptr, [&](Node*) { ++visits; });
     EXPECT_EQ(visits, 4);
-    root->release();
-    root->retain();  // balance: root stays autoreleased
 }
 
 // ---- confirmation ----------------------------------------------------------
@@ -214,10 +212,10 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         m_queue = PopDialog::create();
-        m_scene->addChild(m_queue);
+        m_scene->addChild(m_queue.get());
         for (auto& d : m_dialogs) d = Layer::create();
     }
-    PopDialog* m_queue = nullptr;
+    RefPtr<PopDialog> m_queue;  // held: an empty queue removes itself
     RefPtr<Layer> m_dialogs[2];
 };
 
@@ -273,6 +271,24 @@ TEST_F(PopDialogTest, ANewParentReplacesTheHeldOne) {
     EXPECT_EQ(m_dialogs[0]->getParent(), other);
     m_queue->push(nullptr, m_scene);  // logged and ignored
     EXPECT_EQ(m_queue->getQueueSize(), 2u);
+}
+
+TEST_F(PopDialogTest, AScreenClosedWithDialogsStillQueuedLetsGoOfThemAndOfItself) {
+    Layer* screen = Layer::create();
+    m_scene->addChild(screen);
+    RefPtr<Layer> watched(screen);
+    m_queue->removeFromParentAndCleanup(false);
+    screen->addChild(m_queue.get());  // the queue lives on the screen it shows dialogs on
+    m_queue->push(m_dialogs[0].get(), screen);
+    m_queue->push(m_dialogs[1].get(), screen);
+    m_queue->begin();
+    const unsigned before = m_dialogs[1]->getReferenceCount();
+    screen->removeFromParent();  // closed with the second dialog still waiting
+    EXPECT_EQ(m_queue->getQueueSize(), 0u);
+    EXPECT_EQ(m_queue->getParentNode(), nullptr);
+    EXPECT_EQ(m_dialogs[1]->getReferenceCount(), before - 1) << "the waiting dialog is let go";
+    frames(1);  // the frame's autorelease pool lets go of what was created in it
+    EXPECT_EQ(watched->getReferenceCount(), 1u) << "nothing but this test holds the closed screen";
 }
 
 TEST_F(PopDialogTest, AnEmptyQueueRemovesItselfOnItsFirstUpdate) {

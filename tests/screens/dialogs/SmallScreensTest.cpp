@@ -120,6 +120,7 @@ TEST_P(WaitDialogTest, ShowsTheTimeLeftThenRunningHundredths) {
                                                  static_cast<int>(apptest::kNoonUtc8 - c.agoSeconds));
     WaitDialog* dialog = WaitDialog::create();
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getName(), "WaitDialog");
     m_scene->addChild(dialog, 10);
     frames(3);
     const std::string text = dialog->getCountdownText();

@@ -1,0 +1,111 @@
+#include "battle/gameover/GameOverPauseContentView.h"
+
+#include "battle/gameover/GameOverTexts.h"
+#include "battle/gameover/SettlementLedger.h"
+#include "battle/tasks/GameTaskManager.h"
+#include "data/GameConfig.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "services/GameText.h"
+#include "services/LocaleManager.h"
+
+using namespace engine;
+
+bool GameOverPauseContentView::init(const TollgatePosition& position, Node*) {
+    if (!ui::Layout::init()) return false;
+    m_position = position;
+    return true;
+}
+
+std::vector<GameTaskDesc> GameOverPauseContentView::updateTaskDesc() {
+    std::vector<GameTaskDesc> descs;
+    GameConfig* config = GameConfig::getInstance();
+    for (const GameTaskAwardInfo& entry : config->getTollgateConfig().tasks) {
+        GameTaskDesc desc = config->getTaskDesc(entry.taskid, entry.args);
+        desc.id = entry.taskid;
+        desc.args = entry.args;
+        desc.awards = entry.awards;
+        descs.push_back(desc);
+    }
+    return descs;
+}
+
+GameOverPauseContentView_Normal* GameOverPauseContentView_Normal::create(const TollgatePosition& position, Node* parent) {
+    return createAutoreleased<GameOverPauseContentView_Normal>(position, parent);
+}
+
+bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Node* parent) {
+    if (!GameOverPauseContentView::init(position, parent)) return false;
+    auto* list = parent ? ui::LayoutLoader::seekNodeByName<ui::ListView>(parent, "ListView_pause_task") : nullptr;
+    if (!list) {
+        log("GamePauseLayer: no \"ListView_pause_task\"; the tasks are not shown");
+        return true;
+    }
+    list->removeAllItems();
+    const std::vector<GameTaskDesc> descs = updateTaskDesc();
+    std::set<GameTaskInfo> done;
+    if (!descs.empty()) done = SettlementLedger::awardedTasks(position);
+    GameTaskManager* tasks = GameTaskManager::getInstance();
+    int n = 0;
+    for (const GameTaskDesc& desc : descs) {
+        // the base award's entry counts too
+        ++n;
+        if (desc.id == 0 || (desc.type != 1 && desc.type != 2)) continue;
+        Node* node = ui::LayoutLoader::createNode("csb/Node_TaskItem_ok.csb");
+        if (!node) continue;
+        Node* row = ui::LayoutLoader::seekNodeByName(node, "Panel_1");
+        Node* award = row ? ui::LayoutLoader::seekNodeByName(row, "Node_award") : nullptr;
+        Node* mark = row ? ui::LayoutLoader::seekNodeByName(row, "gametask_item_complete_1") : nullptr;
+        if (mark) {
+            LocaleManager::getInstance()->translateStatic(mark, "res/GameTaskLayer", "gametask_item_complete");
+            mark->setVisible(false);
+        }
+        if (award && !desc.awards.empty()) {
+            if (auto* icon = ui::LayoutLoader::seekNodeByName<Sprite>(award, "sprite_taskitem_icon"))
+                icon->setTexture("game/bonus/bonus_" + std::to_string(desc.awards[0].itemID) + ".png");
+            if (auto* num = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(award, "BitmapFontLabel_taskitem_num"))
+                num->setString("+" + std::to_string(desc.awards[0].num));
+        }
+        const GameTaskInfo task(desc.id, desc.args);
+        if (done.count(task) || tasks->getAwardInfo(task)) {
+            if (mark) mark->setVisible(true);
+            ++m_complete;
+        }
+        if (auto* content = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(row, "BitmapFontLabel_taskitem_content")) {
+            if (Label* label = content->getVirtualRenderer()) {
+                label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
+                label->setMaxLineWidth(480);
+            }
+            content->setString(std::to_string(n) + "." + desc.desc);
+        }
+        ui::Layout* cell = ui::Layout::create();
+        cell->setContentSize(Size(500, 80));
+        node->setPosition(250, 40);
+        cell->addChild(node);
+        list->pushBackCustomItem(cell);
+        ++m_rows;
+    }
+    return true;
+}
+
+GameOverPauseContentView_Gift* GameOverPauseContentView_Gift::create(const TollgatePosition& position, Node* parent) {
+    return createAutoreleased<GameOverPauseContentView_Gift>(position, parent);
+}
+
+bool GameOverPauseContentView_Gift::init(const TollgatePosition& position, Node* parent) {
+    if (!GameOverPauseContentView::init(position, parent)) return false;
+    const std::string warning = GameText::getInstance()->getText(GameOverTexts::GiftWarning);
+    Label* label = Label::createWithBMFont("fnts/fnt.fnt", warning);
+    if (!label) return true;
+    label->setMaxLineWidth(440);
+    label->setColor(Color3B(215, 246, 239));
+    label->setAnchorPoint(Vec2(0.f, 0.5f));
+    label->setPosition(Vec2(70.f, 365.4f));
+    label->setName("gift_warning");
+    if (parent) parent->addChild(label, 4);
+    return true;
+}
