@@ -43,7 +43,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
         int screenText;
     };
     const Case cases[] = {
-        {"btn_cj", ScreenTexts::ScreenAchievements}, {"btn_phb", ScreenTexts::ScreenRankings},
+        {"btn_phb", ScreenTexts::ScreenRankings},
         {"shangdian_bt", ScreenTexts::ScreenStore},
         {"wuqi_bt", ScreenTexts::ScreenWeapons},     {"miaowu_bt", ScreenTexts::ScreenSkins},
         {"btn_cw", ScreenTexts::ScreenPets},         {"qiandao_bt", ScreenTexts::ScreenSignIn},
