@@ -731,6 +731,9 @@ void GamingScene::collisionCheckLogic() {
         float bestY = 660.f;
         eachOf(m_enemyList, [&](Entity* e) {
             if (e->getMyType() != ObjType::Monster) return;
+            // the pet helps the cat: a hostage is to be rescued, never shot
+            auto* monster = dynamic_cast<MonsterBase*>(e);
+            if (monster && monster->getMonsterType() == MonsterInfo::TypeHostage) return;
             const Vec2 pos = e->getWorldPosition();
             if (pos.y > 660.f || pos.distance(petPos) >= pet->getPatrolRadius()) return;
             if (pos.y < bestY) {

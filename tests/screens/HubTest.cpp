@@ -45,7 +45,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
     const Case cases[] = {
         {"btn_phb", ScreenTexts::ScreenRankings},
         {"shangdian_bt", ScreenTexts::ScreenStore},
-        {"wuqi_bt", ScreenTexts::ScreenWeapons},     {"miaowu_bt", ScreenTexts::ScreenSkins},
+        {"miaowu_bt", ScreenTexts::ScreenSkins},
         {"btn_cw", ScreenTexts::ScreenPets},         {"qiandao_bt", ScreenTexts::ScreenSignIn},
         {"gift_bt", ScreenTexts::ScreenGiftBags},    {"shop_bt0", ScreenTexts::ScreenStore},
         {"shop_bt1", ScreenTexts::ScreenStore},      {"shop_bt2", ScreenTexts::ScreenStore},

@@ -106,6 +106,12 @@ TEXTS = {
     7002: ("Your save could not be read, so a new one was started.", "存档无法读取，已为你重新开始。"),
 }
 
+# The weapon screen's captions.
+TEXTS.update({
+    9: ("Bullets", "子弹数"),
+    10: ("Weapons", "武器"),
+})
+
 # (screen, widget type, path, English caption)
 UI_TEXTS = [
     ("SetingLayer", "TextBMFont", "music_text", "Music"),

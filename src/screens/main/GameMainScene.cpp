@@ -25,6 +25,7 @@
 #include "screens/dialogs/WaitDialog.h"
 #include "screens/main/ButtonArmature.h"
 #include "screens/main/ComingSoonLayer.h"
+#include "screens/weapons/WeaponLayer.h"
 #include "screens/main/FishFromVideo.h"
 #include "screens/main/GameMainColor.h"
 #include "screens/main/ResourceShow.h"
@@ -187,7 +188,12 @@ void GameMainScene::wireButtons() {
                 if (SetingLayer* settings = SetingLayer::create()) addChild(settings, 5);
                 return;
             }
-            if (name == "wuqi_bt" || name == "btn_cw") {
+            if (name == "wuqi_bt") {
+                if (!getChildByName("WeaponLayer"))
+                    if (WeaponLayer* weapons = WeaponLayer::create(true)) addChild(weapons, 5);
+                return;
+            }
+            if (name == "btn_cw") {
                 // these screens tell the hub when they close
                 openComingSoon(soon);
                 return;

@@ -24,6 +24,8 @@ std::string PromptLayer::iconOf(int kind) {
             return "res/ResourceShow/icon_mint.png";
         case Weapon:
             return "res/GameMainScene/wuqi_bt.png";
+        case Notice:
+            return "res/lock.png";
         default:
             return "res/ResourceShow/icon_gold.png";
     }

@@ -1,5 +1,5 @@
 // The "not enough" prompt: a picture of what is missing (kind 1 fish, 2 mint,
-// 3 a weapon, 0 gold), the message and OK. It takes every touch while open.
+// 3 a weapon, 4 a lock: something not open yet, 0 gold), the message and OK. It takes every touch while open.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 class PromptLayer : public engine::Layer {
 public:
-    enum Kind { Gold = 0, Fish = 1, Mint = 2, Weapon = 3 };
+    enum Kind { Gold = 0, Fish = 1, Mint = 2, Weapon = 3, Notice = 4 };
 
     static PromptLayer* create(int kind, const std::string& text);
     bool init(int kind, const std::string& text);

@@ -308,6 +308,29 @@ TEST_F(GamingSceneTest, RemovalStepRoutesByTypeAndCountsOnlyRealMonsters) {
     EXPECT_EQ(pet->getTarget(), nullptr);
 }
 
+TEST_F(GamingSceneTest, ThePetIsGivenTheLowestMonsterButNeverAHostage) {
+    // a hostage lower down than the plain monster: the pet takes the monster
+    start(level(wave(1, 6, 0.f, "300,400") + wave(2, 1, 0.f, "360,600") + wave(3, 1, 9.f)));
+    stepFrames(2);
+    GameCompanion* pet = GameCompanion::create();
+    pet->setPosition(Vec2(310, 300));
+    battle->getLogicLayer()->addChild(pet);
+    battle->addPet(pet);
+    Entity* hostage = nullptr;
+    Entity* plain = nullptr;
+    for (const auto& e : battle->getEnemyList()) {
+        auto* m = dynamic_cast<MonsterBase*>(e.get());
+        if (!m) continue;
+        if (m->getMonsterType() == MonsterInfo::TypeHostage) hostage = m;
+        if (m->getMonsterType() == MonsterInfo::TypeNormal) plain = m;
+    }
+    ASSERT_NE(hostage, nullptr);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_LT(hostage->getWorldPosition().y, plain->getWorldPosition().y);
+    stepFrames(1);
+    EXPECT_EQ(pet->getTarget(), plain);
+}
+
 TEST_F(GamingSceneTest, FindEntityAreaIsStrictAndSkipsTheCentre) {
     GamingScene* b = makeBattle();
     Entity* centre = Recorder::create(ObjType::Monster, "c");
