@@ -10,19 +10,25 @@
 #include "engine/platform/FileUtils.h"
 #include <tinyxml2.h>
 
-std::unique_ptr<AchievementManage> AchievementManage::s_instance;
+AchievementManage* AchievementManage::s_instance = nullptr;
 
 AchievementManage* AchievementManage::getInstance() {
     if (!s_instance) {
-        s_instance.reset(new AchievementManage());
+        s_instance = new AchievementManage();
         s_instance->load();
     }
-    return s_instance.get();
+    return s_instance;
 }
 
 void AchievementManage::destroyInstance(bool saveFirst) {
-    if (s_instance) s_instance->m_saveOnExit = saveFirst;
-    s_instance.reset();
+    if (!s_instance) return;
+    s_instance->m_saveOnExit = saveFirst;
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void AchievementManage::saveIfCreated() {
+    if (s_instance) s_instance->save();
 }
 
 AchievementManage::AchievementManage() : m_ladders(3), m_curIndex(3, 0) {}

@@ -1,10 +1,12 @@
 // The three achievement ladders, the counters they are judged on and the
 // rung each ladder is at. The monster count grows in battle without being
 // saved; it reaches the save with the next save(): after a three-star win,
-// after a claim or when the registry is destroyed.
+// after a claim, when the application goes to the background
+// (saveIfCreated) or when the registry is destroyed. The registry lives
+// until the process ends; it is not torn down by static destruction, when
+// the save store may already be gone.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "screens/achievements/Achievement.h"
@@ -15,6 +17,8 @@ public:
     // Drops the registry (saving it first unless told not to); the next
     // getInstance reads the save again.
     static void destroyInstance(bool saveFirst = true);
+    // Saves the counters when the registry exists (nothing is loaded for it).
+    static void saveIfCreated();
 
     ~AchievementManage();
 
@@ -53,5 +57,5 @@ private:
     int m_heartCount = 0;
     int m_monsterCount = 0;
 
-    static std::unique_ptr<AchievementManage> s_instance;
+    static AchievementManage* s_instance;
 };
