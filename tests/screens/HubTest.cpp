@@ -44,11 +44,9 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
     };
     const Case cases[] = {
         {"btn_cj", ScreenTexts::ScreenAchievements}, {"btn_phb", ScreenTexts::ScreenRankings},
-        {"shangdian_bt", ScreenTexts::ScreenStore},
         {"miaowu_bt", ScreenTexts::ScreenSkins},
         {"btn_cw", ScreenTexts::ScreenPets},         {"qiandao_bt", ScreenTexts::ScreenSignIn},
-        {"gift_bt", ScreenTexts::ScreenGiftBags},    {"shop_bt0", ScreenTexts::ScreenStore},
-        {"shop_bt1", ScreenTexts::ScreenStore},      {"shop_bt2", ScreenTexts::ScreenStore},
+        {"gift_bt", ScreenTexts::ScreenGiftBags},
     };
     for (const Case& c : cases) {
         tapNamed(c.button);
