@@ -52,8 +52,14 @@ int runScript(const DesktopOptions& options) {
         return 2;
     }
     AppDelegate app;
+    // a script may start in a battle (--level) and let the battle play itself
+    // (--autoplay); the script goes on after the battle's end
+    app.setStartLevel(options.startStar, options.startLevel);
     engine::HeadlessBackend backend(720, 1280);
+    AutoPlayer player(false);
+    if (options.autoplay) player.install();
     const bool ok = script.run(app, backend);
+    if (options.autoplay) player.uninstall();
     for (const std::string& line : script.transcript()) engine::log("script %s", line.c_str());
     if (!ok) {
         std::fprintf(stderr, "vornpaw: %s\n", script.error().c_str());

@@ -631,9 +631,9 @@ for folder, zh in ((f, lang == 0) for f, lang in LOCALISED):
     for tid in sorted(OVER_TIPS):
         lines.append('  <object taskid="%d">' % tid)
         for n, (z, e) in enumerate(OVER_TIPS[tid], 1):
-            lines.append("    <tip %s/>" % attrs({"id": n, "msg": z if zh else e, "pos": "360,%d" % (700 - 60 * n),
+            lines.append("    <tip %s/>" % attrs({"id": n, "msg": z if zh else e, "pos": "110,%d" % (660 - 70 * n),
                                                   "color": "255,230,120" if n == 1 else "255,255,255",
-                                                  "maxlen": 520}))
+                                                  "maxlen": 500}))
         lines.append("  </object>")
     lines.append("</gameovertips>")
     write(folder + "/gameovertip.xml", "\n".join(lines) + "\n")

@@ -91,7 +91,7 @@ TEXTS = {
     5213: ("Go on", "继续"),
     5214: ("Leave", "退出"),
     5215: ("Back", "返回"),
-    5216: ("Clearing reward", "通关奖励"),
+    5216: ("Clear reward", "通关奖励"),
     5217: ("Level %d", "第%d关"),
     5218: ("Not enough fish! You need %d fish.", "你的鱼干不足，你需要消耗%d个鱼干！"),
     5219: ("So tired... no mints left!", "好累...你的体力已耗尽！"),

@@ -48,9 +48,12 @@ void GameOver_Lose::initLayer(Node* node) {
             log("GameOverLoseLayer: tip %d could not be drawn", tip.id);
             continue;
         }
+        // the battle's font is drawn at kTipScale; a line is at most the
+        // tip's length wide on screen
+        label->setScale(kTipScale);
         if (tip.maxlen > 0) {
             label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
-            label->setMaxLineWidth(static_cast<float>(tip.maxlen));
+            label->setMaxLineWidth(static_cast<float>(tip.maxlen) / kTipScale);
         }
         label->setAnchorPoint(Vec2(0.f, 0.5f));
         label->setPosition(tip.pos);

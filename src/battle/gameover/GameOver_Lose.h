@@ -18,6 +18,8 @@ public:
     bool isSettled() const { return m_settled; }
     // The role's shield after a continue, in seconds.
     static constexpr float kContinueShield = 3.5f;
+    // The tips' scale in the battle's font.
+    static constexpr float kTipScale = 0.65f;
 
     // What the free continue does once the video has been watched (the
     // rewarded video's callback).
