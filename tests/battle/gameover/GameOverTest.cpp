@@ -24,6 +24,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/WriteIo.h"
+#include "screens/store/PromptLayer.h"
 #include "services/StoreData.h"
 #include "services/StoreData_Desktop.h"
 #include "engine/base/Log.h"
@@ -343,6 +344,29 @@ TEST_F(GameOverTest, TheFreeContinueWaitsForTheDesktopVideo) {
     battle->removeFromParent();
     stepFrames(1);
     StoreData::setInstance(nullptr);
+}
+
+TEST_F(GameOverTest, RetryWithoutAMintPromptsAndStaysOnTheLoseLayer) {
+    auto* battle = GamingScene::create();
+    scene->addChild(battle, 1);
+    battle->startGame(1, 1);
+    auto* lose = GameOverFactory::getInstance()->createOverLayer(of(TollgateSettlement::SettlementLose));
+    ASSERT_NE(lose, nullptr);
+    lose->setName("gameover_layer");
+    battle->addChild(lose, 20);
+    GameConfig::getInstance()->addGameItem(GameItems::Mint, -mint());
+    ASSERT_EQ(mint(), 0);
+    press(lose, "Button_lose_retry");
+    PromptLayer* prompt = nullptr;
+    for (Node* child : lose->getChildren())
+        if (auto* p = dynamic_cast<PromptLayer*>(child)) prompt = p;
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getKind(), PromptLayer::Mint);
+    EXPECT_FALSE(prompt->getText().empty());
+    EXPECT_EQ(battle->getChildByName("gameover_layer"), lose) << "the battle does not start again";
+    EXPECT_EQ(mint(), 0) << "the prompt takes nothing";
+    battle->removeFromParent();
+    stepFrames(1);
 }
 
 TEST_F(GameOverTest, UnreadablePendingRecordsAreSkipped) {
