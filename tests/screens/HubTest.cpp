@@ -43,7 +43,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
         int screenText;
     };
     const Case cases[] = {
-        {"btn_cj", ScreenTexts::ScreenAchievements}, {"btn_phb", ScreenTexts::ScreenRankings},
+        {"btn_cj", ScreenTexts::ScreenAchievements},
         {"shangdian_bt", ScreenTexts::ScreenStore},
         {"miaowu_bt", ScreenTexts::ScreenSkins},
         {"btn_cw", ScreenTexts::ScreenPets},         {"qiandao_bt", ScreenTexts::ScreenSignIn},
@@ -63,7 +63,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
         tapNamed("btn_ok");
         EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << c.button << ": OK closes it";
     }
-    tapNamed("btn_phb");
+    tapNamed("btn_cj");
     tapNamed("btn_close");
     EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << "the cross closes it too";
 }

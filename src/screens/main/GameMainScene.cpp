@@ -23,6 +23,7 @@
 #include "screens/dialogs/WaitDialog.h"
 #include "screens/main/ButtonArmature.h"
 #include "screens/main/ComingSoonLayer.h"
+#include "screens/rank/GameRankLayer.h"
 #include "screens/weapons/WeaponLayer.h"
 #include "screens/main/FishFromVideo.h"
 #include "screens/main/GameMainColor.h"
@@ -180,6 +181,11 @@ void GameMainScene::wireButtons() {
             }
             if (name == "shezi_bt") {
                 if (SetingLayer* settings = SetingLayer::create()) addChild(settings, 5);
+                return;
+            }
+            if (name == "btn_phb") {
+                if (!getChildByName("GameRankLayer"))
+                    if (GameRankLayer* rank = GameRankLayer::create()) addChild(rank, 5);
                 return;
             }
             if (name == "wuqi_bt") {
