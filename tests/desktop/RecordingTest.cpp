@@ -331,6 +331,16 @@ TEST_F(ReplayProgramTest, ARecordedRunKeepsItsSaveAndReplaysMatched) {
     EXPECT_NE(std::string::npos, printed.find("replay: 130 frames, 3 checks")) << printed;
 }
 
+TEST_F(ReplayProgramTest, ARecordingThatCannotBeWrittenStopsAtOnce) {
+    const std::string out = m_dir + "out.txt";
+    const std::string command = std::string(VORNPAW_BINARY) + " --headless --frames 5 --data-dir " + m_dir +
+                                "saves --record " + m_dir + "no/such/folder/run.rec >" + out + " 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(2, WEXITSTATUS(raw));
+    EXPECT_NE(std::string::npos, readAll(out).find("cannot write the recording")) << readAll(out);
+}
+
 TEST_F(ReplayProgramTest, ScreenshotsAreWrittenEveryNFrames) {
     std::string printed;
     EXPECT_EQ(0, replay(std::string(VORNPAW_RECORDINGS) + "/session.rec", printed, " --screenshot-every 120 " + m_dir + "frames"))
