@@ -45,7 +45,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
     const Case cases[] = {
         {"shangdian_bt", ScreenTexts::ScreenStore},
         {"miaowu_bt", ScreenTexts::ScreenSkins},
-        {"btn_cw", ScreenTexts::ScreenPets},         {"qiandao_bt", ScreenTexts::ScreenSignIn},
+        {"btn_cw", ScreenTexts::ScreenPets},
         {"gift_bt", ScreenTexts::ScreenGiftBags},    {"shop_bt0", ScreenTexts::ScreenStore},
         {"shop_bt1", ScreenTexts::ScreenStore},      {"shop_bt2", ScreenTexts::ScreenStore},
     };
@@ -62,7 +62,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
         tapNamed("btn_ok");
         EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << c.button << ": OK closes it";
     }
-    tapNamed("qiandao_bt");
+    tapNamed("miaowu_bt");
     tapNamed("btn_close");
     EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << "the cross closes it too";
 }

@@ -120,6 +120,9 @@ UI_TEXTS = [
     ("RoleUpLvDialog", "TextBMFont", "lv_caption", "Level"),
     # the achievement screen
     ("AchievementLayer", "TextBMFont", "title_text", "Achievements"),
+    # the daily sign-in
+    ("SignLayer", "TextBMFont", "title_text", "Daily sign-in"),
+    ("SignLayer", "TextBMFont", "sign_bt/sign_text", "Sign in"),
 ]
 
 
