@@ -114,6 +114,10 @@ UI_TEXTS = [
     ("SetingLayer", "TextBMFont", "sound_text", "Sound"),
     ("SetingLayer", "TextBMFont", "rate_text", "Rate us"),
     ("RoleUpLvDialog", "TextBMFont", "lv_caption", "Level"),
+    # the rankings panel's invite page (paths from "csb/Fragment_Invite.csb")
+    ("GameRankLayer_invite", "TextBMFont", "Panel_friend/Text_invite_tip", "Connect and see who is the strongest!"),
+    ("GameRankLayer_invite", "TextBMFont", "Panel_friend/Button_connect_facebook/Text_connect", "Connect"),
+    ("GameRankLayer_invite", "TextBMFont", "Panel_friend/Button_invite_facebook/Text_invite", "Invite friends"),
 ]
 
 
