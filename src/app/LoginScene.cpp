@@ -101,6 +101,11 @@ void LoginScene::onEnter() {
     // the pets count in the player's efficiency once the tables are read
     PetManage::getInstance()->reload();
     GameConfig::getInstance()->setPetAbilityProvider(PetManage::getInstance());
+    // the loading scene brings the following pet's armature into a battle
+    VornLoadingScene::setFollowingPetLookup([] {
+        Pet* pet = PetManage::getInstance()->getFollowPet();
+        return pet ? pet->getSid() : -1;
+    });
     recordLoginDay();
     StoreData::getInstance()->initPlatform();
 }
