@@ -80,6 +80,20 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--script") {
             if (!value(o.script)) break;
+        } else if (a == "--record") {
+            if (!value(o.record)) break;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) break;
+        } else if (a == "--screenshot-every") {
+            uint64_t n = 0;
+            if (!value(v)) break;
+            if (!parseUnsigned(v, n) || n == 0 || n > 1000000) {
+                o.error = "--screenshot-every needs a number of frames above 0 and a folder";
+            } else if (!value(o.screenshotDir)) {
+                break;
+            } else {
+                o.screenshotEvery = int(n);
+            }
         } else if (a == "--window") {
             if (!value(v)) break;
             if (!parseSize(v, o.windowWidth, o.windowHeight)) o.error = "--window needs WIDTHxHEIGHT";
@@ -90,6 +104,16 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
     }
     if (o.error.empty() && !o.screenshot.empty() && !o.headless) o.error = "--screenshot needs --headless";
     if (o.error.empty() && !o.script.empty() && !o.headless) o.error = "--script needs --headless";
+    if (o.error.empty() && !o.replay.empty()) {
+        // the recording says what the run was
+        if (!o.record.empty()) o.error = "--replay and --record do not go together";
+        else if (!o.script.empty() || o.autoplay || o.startStar || o.hasSeed)
+            o.error = "--replay takes the seed, the level and the input from the recording";
+        else if (!o.screenshot.empty()) o.error = "--replay writes frames with --screenshot-every N DIR";
+    }
+    if (o.error.empty() && o.screenshotEvery && o.replay.empty()) o.error = "--screenshot-every needs --replay";
+    // frames are drawn off screen
+    if (o.screenshotEvery) o.headless = true;
     // an autoplayed battle runs to its end (ten minutes of game time at most)
     if (o.headless && o.frames == 0) o.frames = o.autoplay ? 36000 : 120;
     return o;
@@ -111,6 +135,12 @@ std::string desktopUsage() {
            "                        (status 1 when there is one)\n"
            "  --script FILE         with --headless: play the script's taps, waits and\n"
            "                        checks (docs/headless-scripts.md); exit 1 on a failure\n"
+           "  --record FILE         write the seed, the save, every input, clock reading\n"
+           "                        and a check of the state every 60 frames to FILE\n"
+           "                        (docs/recording-format.md); the logic steps 1/60 s\n"
+           "  --replay FILE         play a recording back in a fresh data folder and\n"
+           "                        compare; exit 0 matched, 1 desync, 2 a bad file\n"
+           "  --screenshot-every N DIR  with --replay: every N-th frame as a PNG in DIR\n"
            "  --verbose, -v         print the log\n";
 }
 

@@ -24,6 +24,13 @@ struct DesktopOptions {
     bool checkContent = false;
     // --script FILE: with --headless, play the script's taps, waits and checks
     std::string script;
+    // --record FILE: write the run's input, clock readings and checks
+    std::string record;
+    // --replay FILE: play a recording back and compare (exit 1 on a desync)
+    std::string replay;
+    // --screenshot-every N DIR: with --replay, every N-th frame as a PNG
+    int screenshotEvery = 0;
+    std::string screenshotDir;
     std::string error;  // set when the command line is not understood
 };
 

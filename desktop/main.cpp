@@ -3,11 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AutoPlayer.h"
 #include "DesktopOptions.h"
+#include "Recorder.h"
+#include "Replayer.h"
 #include "ScriptRunner.h"
 #include "StartupChecks.h"
 #include "app/AppDelegate.h"
@@ -18,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #if VORNPAW_HAS_SDL
 #include "engine/backends/sdl/SdlBackend.h"
 #endif
@@ -73,6 +77,61 @@ int runScript(const DesktopOptions& options) {
     return 0;
 }
 
+// What a recording keeps of the command line.
+std::vector<std::pair<std::string, std::string>> recordedOptions(const DesktopOptions& options) {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.emplace_back("backend", options.headless ? "headless" : "window");
+    if (options.startStar > 0)
+        out.emplace_back("level", std::to_string(options.startStar) + "-" + std::to_string(options.startLevel));
+    if (options.autoplay) out.emplace_back("autoplay", "on");
+    if (!options.script.empty()) out.emplace_back("script", std::filesystem::path(options.script).filename().string());
+    return out;
+}
+
+int runReplay(const DesktopOptions& options) {
+    Replayer replayer;
+    if (!replayer.load(options.replay) || !replayer.prepare()) {
+        std::fprintf(stderr, "vornpaw: %s\n", replayer.error().c_str());
+        return 2;
+    }
+    AppDelegate app;
+    int star = 0, level = 0;
+    const std::string start = replayer.recording().option("level");
+    if (!start.empty() && std::sscanf(start.c_str(), "%d-%d", &star, &level) == 2 &&
+        startup::checkStartLevel(star, level).empty())
+        app.setStartLevel(star, level);
+    if (options.headless) {
+        // the logic works in the design area whatever the frame: without
+        // screenshots a small frame draws the same game in less time
+        const bool shots = options.screenshotEvery > 0;
+        engine::HeadlessBackend backend(shots ? 720 : 72, shots ? 1280 : 128);
+        if (shots) {
+            std::error_code ec;
+            std::filesystem::create_directories(options.screenshotDir, ec);
+            replayer.setScreenshots(options.screenshotEvery, options.screenshotDir, &backend);
+        }
+        replayer.run(app, backend);
+    } else {
+#if VORNPAW_HAS_SDL
+        engine::SdlBackend backend;
+        if (!backend.createView(kWindowTitle, options.windowWidth > 0 ? options.windowWidth : kFrameWidth,
+                                options.windowHeight > 0 ? options.windowHeight : kFrameHeight)) {
+            std::fprintf(stderr, "vornpaw: cannot open a window; replay with --headless\n");
+            return 2;
+        }
+        // the recording plays; the person watches
+        backend.setPlayerInputIgnored(true);
+        replayer.run(app, backend);
+#else
+        std::fprintf(stderr, "vornpaw: built without a window backend; replay with --headless\n");
+        return 2;
+#endif
+    }
+    std::fputs(replayer.report().c_str(), stdout);
+    std::fflush(stdout);
+    return replayer.matched() ? 0 : 1;
+}
+
 int runHeadless(const DesktopOptions& options) {
     if (!options.script.empty()) return runScript(options);
     // on the virtual clock the loading scene's background work finishes
@@ -123,6 +182,14 @@ int runWindow(const DesktopOptions& options) {
     if (engine::AudioBackend* audio = backend.getAudio()) engine::AudioEngine::getInstance()->setBackend(audio);
     engine::RunOptions run;
     run.maxFrames = options.frames;
+    if (!options.record.empty()) {
+        // a recorded run steps its logic as a replay does, whatever the
+        // window's frames take; its loading work settles between frames
+        run.fixedStep = 1.0 / 60.0;
+        static int settleKey = 0;
+        engine::Director::getInstance()->getScheduler()->scheduleUpdate(
+            &settleKey, -1000, false, [](float) { VornLoadingScene::settleBackgroundWork(); });
+    }
     AutoPlayer player(false);
     if (options.autoplay) player.install();
     const int code = engine::runApplication(app, backend, run);
@@ -165,9 +232,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vornpaw: %s\n", problem.c_str());
         return 2;
     }
+    if (!options.replay.empty()) {
+        const int code = runReplay(options);
+        engine::Director::destroyInstance();
+        return code;
+    }
+    uint32_t seed = 0;
     {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        const uint32_t seed =
+        seed =
             randomSeedFor(options, static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
         engine::Director::getInstance()->setRandomSeed(seed);
         std::srand(seed);
@@ -175,7 +248,17 @@ int main(int argc, char** argv) {
         // a run worth repeating is repeated with --seed
         engine::log("random seed %u", seed);
     }
+    Recorder recorder;
+    if (!options.record.empty() &&
+        !recorder.start(options.record, seed, recordedOptions(options), files->getWritablePath())) {
+        std::fprintf(stderr, "vornpaw: %s\n", recorder.error().c_str());
+        return 2;
+    }
     const int code = options.headless ? runHeadless(options) : runWindow(options);
+    if (recorder.isRecording()) {
+        recorder.finish();
+        std::printf("recorded %s (outcome: %s)\n", options.record.c_str(), recorder.outcome().c_str());
+    }
     engine::Director::destroyInstance();
     return code;
 }

@@ -206,10 +206,34 @@ void EventDispatcher::rebuildSortedListeners(Scene* scene) {
                      });
 }
 
-void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) { dispatchTouch(Phase::Began, id, location); }
-void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) { dispatchTouch(Phase::Moved, id, location); }
-void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) { dispatchTouch(Phase::Ended, id, location); }
+void EventDispatcher::observe(InputRecord::Kind kind, int id, const Vec2& location, int key) {
+    if (!m_observer) return;
+    InputRecord record;
+    record.kind = kind;
+    record.id = id;
+    record.location = location;
+    record.key = key;
+    m_observer(record);
+}
+
+void EventDispatcher::reportBackground(bool background) {
+    observe(background ? InputRecord::Kind::Background : InputRecord::Kind::Foreground, 0, Vec2());
+}
+
+void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
+    observe(InputRecord::Kind::TouchBegan, id, location);
+    dispatchTouch(Phase::Began, id, location);
+}
+void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
+    observe(InputRecord::Kind::TouchMoved, id, location);
+    dispatchTouch(Phase::Moved, id, location);
+}
+void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
+    observe(InputRecord::Kind::TouchEnded, id, location);
+    dispatchTouch(Phase::Ended, id, location);
+}
 void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
+    observe(InputRecord::Kind::TouchCancelled, id, location);
     dispatchTouch(Phase::Cancelled, id, location);
 }
 
@@ -296,6 +320,7 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+    observe(InputRecord::Kind::KeyPressed, 0, Vec2(), static_cast<int>(key));
     if (!m_enabled) return;
     std::vector<RefPtr<EventListener>> listeners(m_listeners.begin(), m_listeners.end());
     for (const auto& l : listeners) {
@@ -306,6 +331,7 @@ void EventDispatcher::dispatchKeyPressed(KeyCode key) {
 }
 
 void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+    observe(InputRecord::Kind::KeyReleased, 0, Vec2(), static_cast<int>(key));
     if (!m_enabled) return;
     std::vector<RefPtr<EventListener>> listeners(m_listeners.begin(), m_listeners.end());
     for (const auto& l : listeners) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -18,8 +19,26 @@ class Scene;
 class Touch;
 enum class KeyCode;
 
+// One piece of input as it was handed to the dispatcher (or, for the
+// background changes, as a backend reported it), for a recorder to keep.
+struct InputRecord {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, Background, Foreground };
+    Kind kind = Kind::TouchBegan;
+    int id = 0;     // the touch
+    Vec2 location;  // design coordinates of the touch
+    int key = 0;    // the KeyCode of a key
+};
+
 class EventDispatcher {
 public:
+    // Sees every dispatch call before it is delivered (also while input is
+    // off); an empty function stops watching.
+    using InputObserver = std::function<void(const InputRecord&)>;
+    void setInputObserver(InputObserver observer) { m_observer = std::move(observer); }
+    // The backends call this as the application goes to the background and
+    // comes back; only the observer hears it.
+    void reportBackground(bool background);
+
     EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -71,6 +90,8 @@ private:
     std::map<int, RefPtr<Touch>> m_touches;          // touches in progress
     unsigned m_nextOrder = 1;
     bool m_enabled = true;
+    InputObserver m_observer;
+    void observe(InputRecord::Kind kind, int id, const Vec2& location, int key = 0);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace GameClock {
 
@@ -11,5 +12,10 @@ int64_t nowSeconds();
 // Freezes the clock at `seconds` (tests); a negative value returns to the
 // system clock.
 void setNowForTesting(int64_t seconds);
+
+// Sees every reading and may answer another one: a recorder keeps the
+// readings, a replay answers the kept ones. An empty function stops it.
+using ReadingHook = std::function<int64_t(int64_t reading)>;
+void setReadingHook(ReadingHook hook);
 
 }  // namespace GameClock

@@ -84,12 +84,14 @@ void HeadlessBackend::deliverEvents(Application* app) {
             case Event::Type::Background:
                 if (m_background) break;
                 m_background = true;
+                dispatcher->reportBackground(true);
                 dispatcher->cancelAllTouches();
                 if (app) app->applicationDidEnterBackground();
                 break;
             case Event::Type::Foreground:
                 if (!m_background) break;
                 m_background = false;
+                dispatcher->reportBackground(false);
                 if (app) app->applicationWillEnterForeground();
                 break;
         }

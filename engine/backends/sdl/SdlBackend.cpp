@@ -167,6 +167,7 @@ void SdlBackend::enterBackground(Application* app) {
     m_background = true;
     m_mouseDown = false;
     m_fingers.clear();
+    dispatcher()->reportBackground(true);
     dispatcher()->cancelAllTouches();
     if (app) app->applicationDidEnterBackground();
 }
@@ -174,6 +175,7 @@ void SdlBackend::enterBackground(Application* app) {
 void SdlBackend::enterForeground(Application* app) {
     if (!m_background) return;
     m_background = false;
+    dispatcher()->reportBackground(false);
     if (app) app->applicationWillEnterForeground();
 }
 
@@ -184,6 +186,11 @@ void SdlBackend::pollEvents(Application& app) {
 }
 
 void SdlBackend::handleEvent(const SDL_Event& event, Application* app) {
+    // a replay feeds its own input: only closing and resizing the window count
+    if (m_playerInputIgnored && event.type != SDL_QUIT &&
+        !(event.type == SDL_WINDOWEVENT &&
+          (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)))
+        return;
     switch (event.type) {
         case SDL_QUIT: m_quit = true; break;
         case SDL_WINDOWEVENT:

@@ -65,6 +65,10 @@ public:
     SdlRenderer* getSdlRenderer() const { return m_renderer.get(); }
     bool isInBackground() const { return m_background; }
 
+    // While on, the player's touches, keys and minimising are dropped (a
+    // replay feeds its own); closing and resizing the window still count.
+    void setPlayerInputIgnored(bool on) { m_playerInputIgnored = on; }
+
     // Handles one SDL event as pollEvents would (for tests and embedders).
     void handleEvent(const SDL_Event& event, Application* app);
 
@@ -86,6 +90,7 @@ private:
     std::unique_ptr<SdlMixerAudioBackend> m_audio;
     bool m_audioTried = false;
     bool m_quit = false;
+    bool m_playerInputIgnored = false;
     bool m_background = false;
     bool m_mouseDown = false;
     std::map<long long, int> m_fingers;  // SDL finger id -> touch id

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "battle/BattlePools.h"
 #include "battle/TestWorld.h"
 #include "battle/bonus/AOEEntity.h"
 #include "battle/bullets/BulletIce.h"
@@ -61,13 +62,7 @@ protected:
         clearPools();
         EngineTest::TearDown();
     }
-    static void clearPools() {
-        MonsterPool::getInstance()->removeAllObjects();
-        MonsterPool::getInstance()->clearReleaseList();
-        BulletPool::getInstance()->removeAllObjects();
-        BulletPool::getInstance()->clearReleaseList();
-        BonusPool::getInstance()->removeAllObjects();
-    }
+    static void clearPools() { battletest::clearBattlePools(); }
     Boss* spawn(int id, engine::Vec2 pos = {360, 1000}) {
         auto* boss = dynamic_cast<Boss*>(MonsterPool::getInstance()->acquireObject(GameConfig::getInstance()->getMonster(id)));
         EXPECT_NE(boss, nullptr) << "the pool makes a Boss for type 101";

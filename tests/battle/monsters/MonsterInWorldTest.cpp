@@ -2,6 +2,7 @@
 // everything it tells its battle arrives through the world.
 #include <gtest/gtest.h>
 
+#include "battle/BattlePools.h"
 #include "battle/TestWorld.h"
 #include "battle/monsters/MonsterTestSupport.h"
 
@@ -31,13 +32,7 @@ protected:
         clearPools();
         EngineTest::TearDown();
     }
-    static void clearPools() {
-        MonsterPool::getInstance()->removeAllObjects();
-        MonsterPool::getInstance()->clearReleaseList();
-        BulletPool::getInstance()->removeAllObjects();
-        BulletPool::getInstance()->clearReleaseList();
-        BonusPool::getInstance()->removeAllObjects();
-    }
+    static void clearPools() { battletest::clearBattlePools(); }
     Monster* spawn(int id, engine::Vec2 pos) {
         auto* monster =
             dynamic_cast<Monster*>(MonsterPool::getInstance()->acquireObject(GameConfig::getInstance()->getMonster(id)));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattlePools.h"
 #include "app/GameGlobal.h"
 #include "battle/GamingScene.h"
 #include "battle/bullets/BulletBase.h"
@@ -81,13 +82,7 @@ protected:
         clearPools();
         EngineTest::TearDown();
     }
-    static void clearPools() {
-        MonsterPool::getInstance()->removeAllObjects();
-        MonsterPool::getInstance()->clearReleaseList();
-        BulletPool::getInstance()->removeAllObjects();
-        BulletPool::getInstance()->clearReleaseList();
-        BonusPool::getInstance()->removeAllObjects();
-    }
+    static void clearPools() { battletest::clearBattlePools(); }
 
     // A monster of that definition from the pool, placed and started as the
     // battle's spawn step does.

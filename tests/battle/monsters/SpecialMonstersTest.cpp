@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "battle/BattlePools.h"
 #include "app/GameGlobal.h"
 #include "battle/TestWorld.h"
 #include "battle/bonus/AOEEntity.h"
@@ -87,13 +88,7 @@ protected:
         clearPools();
         EngineTest::TearDown();
     }
-    static void clearPools() {
-        MonsterPool::getInstance()->removeAllObjects();
-        MonsterPool::getInstance()->clearReleaseList();
-        BulletPool::getInstance()->removeAllObjects();
-        BulletPool::getInstance()->clearReleaseList();
-        BonusPool::getInstance()->removeAllObjects();
-    }
+    static void clearPools() { battletest::clearBattlePools(); }
 
     // A monster from the pool placed as the spawn step places it.
     template <class T>

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattlePools.h"
 #include "app/GameGlobal.h"
 #include "battle/GamingScene.h"
 #include "battle/bullets/BulletBase.h"
@@ -71,13 +72,7 @@ protected:
         clearPools();
         EngineTest::TearDown();
     }
-    static void clearPools() {
-        MonsterPool::getInstance()->removeAllObjects();
-        MonsterPool::getInstance()->clearReleaseList();
-        BulletPool::getInstance()->removeAllObjects();
-        BulletPool::getInstance()->clearReleaseList();
-        BonusPool::getInstance()->removeAllObjects();
-    }
+    static void clearPools() { battletest::clearBattlePools(); }
     void start(const std::string& xml) {
         ASSERT_TRUE(GameConfig::getInstance()->loadTollgateFromText(xml));
         battle = GamingScene::create();

@@ -3,6 +3,7 @@
 // boss instead of being won when it appears.
 #include <gtest/gtest.h>
 
+#include "battle/BattlePools.h"
 #include "battle/GamingScene.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/entity/BonusPool.h"
@@ -56,13 +57,7 @@ protected:
         clearPools();
         EngineTest::TearDown();
     }
-    static void clearPools() {
-        MonsterPool::getInstance()->removeAllObjects();
-        MonsterPool::getInstance()->clearReleaseList();
-        BulletPool::getInstance()->removeAllObjects();
-        BulletPool::getInstance()->clearReleaseList();
-        BonusPool::getInstance()->removeAllObjects();
-    }
+    static void clearPools() { battletest::clearBattlePools(); }
     ItemManager* items() const { return dynamic_cast<ItemManager*>(battle->getChildByName("ItemManager")); }
 
     GamingScene* battle = nullptr;
