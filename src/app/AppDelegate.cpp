@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "screens/achievements/AchievementManage.h"
 
 #include "app/LoginScene.h"
 #include "app/VornLoadingScene.h"
@@ -73,6 +74,8 @@ void AppDelegate::setStartLevel(int starID, int tollgateIndex) {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
+    // the kills counted since the last save: the process may not come back
+    AchievementManage::saveIfCreated();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 

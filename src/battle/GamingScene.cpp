@@ -1,4 +1,5 @@
 #include "battle/GamingScene.h"
+#include "screens/achievements/AchievementManage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -437,7 +438,10 @@ void GamingScene::reportTask(int taskID, const int* args, int count) {
     GameTaskManager::getInstance()->punish(static_cast<GameTaskID>(taskID), args, count);
 }
 
-void GamingScene::reportMonsterKilled(int count) { m_monstersKilled += count; }
+void GamingScene::reportMonsterKilled(int count) {
+    m_monstersKilled += count;
+    AchievementManage::getInstance()->addMonsterCount(count);
+}
 
 Node* GamingScene::createFightGuide(std::function<void()>) {
     // the tutorial's battle steps plug in here; without them a guided

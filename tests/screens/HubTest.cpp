@@ -43,7 +43,6 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
         int screenText;
     };
     const Case cases[] = {
-        {"btn_cj", ScreenTexts::ScreenAchievements},
         {"shangdian_bt", ScreenTexts::ScreenStore},
         {"miaowu_bt", ScreenTexts::ScreenSkins},
         {"btn_cw", ScreenTexts::ScreenPets},         {"qiandao_bt", ScreenTexts::ScreenSignIn},
@@ -63,7 +62,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
         tapNamed("btn_ok");
         EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << c.button << ": OK closes it";
     }
-    tapNamed("btn_cj");
+    tapNamed("qiandao_bt");
     tapNamed("btn_close");
     EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << "the cross closes it too";
 }

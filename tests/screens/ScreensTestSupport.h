@@ -23,6 +23,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "screens/achievements/AchievementManage.h"
 #include "screens/main/FishFromVideo.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
@@ -65,6 +66,7 @@ protected:
         engine::AudioEngine::getInstance()->reset();
         ButtonListenerAction::resetHold();
         FishFromVideo::getInstance()->resetForTesting();
+        AchievementManage::destroyInstance(false);
         m_store = new RecordingStore();
         StoreData::setInstance(m_store);
         // every frame is drawn: logic tests draw a tenth of the frame, a
@@ -78,6 +80,7 @@ protected:
         engine::Backend::setCurrent(nullptr);
         m_backend.reset();
         StoreData::setInstance(nullptr);
+        AchievementManage::destroyInstance(false);
         GameClock::setNowForTesting(-1);
         GameData::destroyInstance();
         GameData::setXMLFilePath("");

@@ -4,6 +4,7 @@
 
 #include "ScreensTestSupport.h"
 #include "screens/main/GameMainScene.h"
+#include "engine/ui/ScrollView.h"
 #include "screens/starmap/DuplicateChoiceScene.h"
 
 namespace screenstest {
@@ -40,6 +41,21 @@ TEST_F(ScreenshotTest, StarMapAndPanel) {
     screenshot("levelpanel.png");
     tapNamed("Image_tab");
     screenshot("levelpanel_tasks.png");
+}
+
+TEST_F(ScreenshotTest, AMapBetweenTwoStars) {
+    launch(true);
+    GameConfig* config = GameConfig::getInstance();
+    config->setSaveMaxStageStar(encodeAmount(3));
+    config->setSaveMaxStage(encodeAmount(4));
+    route(SceneTag::Main, SceneTag::DuplicateChoice, {2, 0});
+    seconds(1.f);
+    auto* map = layerOf<DuplicateChoiceScene>();
+    ASSERT_NE(map, nullptr);
+    screenshot("starmap_2_bottom.png");
+    map->getMap()->jumpToTop();
+    seconds(1.f);
+    screenshot("starmap_2_top.png");
 }
 
 TEST_F(ScreenshotTest, GiftLevelPanelAndComingSoon) {

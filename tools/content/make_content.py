@@ -565,6 +565,30 @@ sign = [(1, 4, 500, 0), (2, 5, 50, 0), (3, 10, 1, 0), (4, 4, 1000, 1), (5, 11, 1
 write("xml/signReward.xml", xml_rows("signs", "sample",
       [{"day": d, "type": t, "num": n, "isdouble": x} for d, t, n, x in sign]))
 
+# ---------------------------------------------------------------- achievement ladders
+# One file per ladder kind: 0 monsters killed, 1 levels won with three stars,
+# 2 the role level. A claim of kinds 0 and 1 consumes its target, so each
+# target counts from the previous claim; "num2" splits it into the three
+# stages whose stars the row shows (their sum is the target). Descriptions
+# are game text ids (5301 .. 5303) whose "%d" is the stage's size.
+ACHIEVEMENTS = {
+    0: [(30, 200, 2, "10,10,10"), (60, 300, 3, "10,20,30"), (100, 400, 5, "20,30,50"), (200, 600, 8, "40,60,100"),
+        (400, 900, 12, "80,120,200"), (800, 1500, 20, "160,240,400")],
+    1: [(1, 150, 2, ""), (3, 300, 4, "1,1,1"), (5, 500, 6, "1,2,2"), (10, 800, 10, "2,3,5"),
+        (20, 1200, 15, "5,5,10")],
+    2: [(3, 200, 3, ""), (5, 400, 5, ""), (8, 600, 8, ""), (12, 900, 12, ""), (16, 1300, 16, ""),
+        (20, 2000, 25, "")],
+}
+for kind, ladder in ACHIEVEMENTS.items():
+    rows = []
+    for i, (num, gold, fish, stages) in enumerate(ladder):
+        assert not stages or sum(int(x) for x in stages.split(",")) == num, (kind, i)
+        row = {"gold": gold, "fish": fish, "num": num, "name": "achievement_%d_%d" % (kind, i),
+               "description": 5301 + kind}
+        if stages: row["num2"] = stages
+        rows.append(row)
+    write("xml/achievement/achievement%d.xml" % kind, xml_rows("achievements", "sample", rows))
+
 # ---------------------------------------------------------------- tasks and tips
 # The texts say what the judging does: 2 counts every monster that leaves
 # the field (shot, escaped or crashed); 3 holds while every shot is the

@@ -97,6 +97,10 @@ TEXTS = {
     5219: ("So tired... no mints left!", "好累...你的体力已耗尽！"),
     5220: ("This is a gift level: leaving now gives no reward, meow~", "您当前正处于福利关卡，如果现在退出将无法获得奖励哦喵~"),
     5221: ("Gifts collected", "获得的礼物"),
+    # the achievement screen: the ladders' descriptions ("%d" is the stage's size)
+    5301: ("Defeat %d monsters", "击败%d只怪物"),
+    5302: ("Win %d levels with three stars", "三星通关%d个关卡"),
+    5303: ("Reach level %d", "等级达到%d级"),
     # the title's notice after the save store repaired a damaged save
     7001: ("Your save was damaged and has been repaired.", "存档曾经损坏，现已修复。"),
     7002: ("Your save could not be read, so a new one was started.", "存档无法读取，已为你重新开始。"),
@@ -138,6 +142,8 @@ UI_TEXTS = [
     ("SetingLayer", "TextBMFont", "sound_text", "Sound"),
     ("SetingLayer", "TextBMFont", "rate_text", "Rate us"),
     ("RoleUpLvDialog", "TextBMFont", "lv_caption", "Level"),
+    # the achievement screen
+    ("AchievementLayer", "TextBMFont", "title_text", "Achievements"),
 ]
 
 

@@ -19,6 +19,8 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "screens/achievements/AchievementLayer.h"
+#include "screens/achievements/AchievementManage.h"
 #include "screens/dialogs/SetingLayer.h"
 #include "screens/dialogs/WaitDialog.h"
 #include "screens/main/ButtonArmature.h"
@@ -179,6 +181,10 @@ void GameMainScene::wireButtons() {
                 if (m_shareBar) m_shareBar->setVisible(!m_shareBar->isVisible());
                 return;
             }
+            if (name == "btn_cj") {
+                if (AchievementLayer* achievements = AchievementLayer::create()) addChild(achievements, 5);
+                return;
+            }
             if (name == "shezi_bt") {
                 if (SetingLayer* settings = SetingLayer::create()) addChild(settings, 5);
                 return;
@@ -273,8 +279,12 @@ void GameMainScene::exeMsg(MsgType type, int, Node*) {
 }
 
 void GameMainScene::updateTopLayer() {
-    // nothing counts achievements or sign-in days yet: their dots stay hidden
-    if (Node* dot = seek(m_root, "i_dcj")) dot->setVisible(false);
+    if (Node* dot = seek(m_root, "i_dcj")) {
+        const int claimable = AchievementManage::getInstance()->getNumReward();
+        dot->setVisible(claimable != 0);
+        if (auto* count = seek<ui::TextWidgetBase>(dot, "bf_0")) count->setString(std::to_string(claimable));
+    }
+    // nothing counts sign-in days yet: its dot stays hidden
     if (Node* dot = seek(m_root, "i_dqd")) dot->setVisible(false);
     GameConfig* config = GameConfig::getInstance();
     const int level = config->getCurrentLevel();

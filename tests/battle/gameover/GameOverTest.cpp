@@ -24,6 +24,9 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/WriteIo.h"
+#include "screens/store/PromptLayer.h"
+#include "services/StoreData.h"
+#include "services/StoreData_Desktop.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/LayoutLoader.h"
@@ -290,11 +293,11 @@ TEST_F(GameOverTest, RetryAgainAndContinueActOnTheBattle) {
     lose->removeFromParent();
     lose->setName("gameover_layer");
     battle->addChild(lose, 20);
-    FightRole* before = battle->getRole();
+    RefPtr<FightRole> before(battle->getRole());
     dynamic_cast<GameOver_Lose*>(lose)->continueAfterVideo();
     FightRole* after = battle->getRole();
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
+    EXPECT_NE(after, before.get());
     EXPECT_NE(after->getChildByName("shield"), nullptr);
     EXPECT_EQ(battle->getGameState(), GameState::Playing);
     EXPECT_EQ(mint(), mint0 - 1);  // the loss, once
@@ -307,6 +310,61 @@ TEST_F(GameOverTest, RetryAgainAndContinueActOnTheBattle) {
     EXPECT_EQ(battle->getGameState(), GameState::Playing);
     EXPECT_EQ(battle->getChildByName("gameover_layer"), nullptr);
     EXPECT_EQ(mint(), mint0 - 1);
+    battle->removeFromParent();
+    stepFrames(1);
+}
+
+TEST_F(GameOverTest, TheFreeContinueWaitsForTheDesktopVideo) {
+    auto* store = new StoreData_Desktop();
+    store->setVideoSeconds(0.5f);
+    StoreData::setInstance(store);
+    store->init();
+    // the real first level: its monsters are still coming when the cat goes on
+    ASSERT_TRUE(GameConfig::getInstance()->loadTollgateFile(1, 1, false));
+    auto* battle = GamingScene::create();
+    scene->addChild(battle, 1);
+    battle->startGame(1, 1);
+    ASSERT_GT(battle->getMonsterCount(), 0);
+    // the battle is lost as the game loses it: its own lose layer
+    battle->changeState(GameState::LoseDelay);
+    battle->changeState(GameState::Lose);
+    auto* lose = dynamic_cast<GameOver_Lose*>(battle->getChildByName("gameover_layer"));
+    ASSERT_NE(lose, nullptr);
+    // held, so the new role cannot take the old one's place in memory
+    RefPtr<FightRole> before(battle->getRole());
+    press(lose, "Button_lose_free_continue");
+    stepFrames(6);
+    EXPECT_EQ(battle->getRole(), before.get()) << "nothing before the video has been watched";
+    EXPECT_NE(battle->getChildByName("gameover_layer"), nullptr);
+    // the countdown runs on the engine clock; its end pays on a later frame
+    for (int i = 0; i < 120 && battle->getRole() == before.get(); ++i) stepFrames(1);
+    ASSERT_NE(battle->getRole(), before.get());
+    EXPECT_NE(battle->getRole()->getChildByName("shield"), nullptr);
+    EXPECT_EQ(battle->getGameState(), GameState::Playing);
+    battle->removeFromParent();
+    stepFrames(1);
+    StoreData::setInstance(nullptr);
+}
+
+TEST_F(GameOverTest, RetryWithoutAMintPromptsAndStaysOnTheLoseLayer) {
+    auto* battle = GamingScene::create();
+    scene->addChild(battle, 1);
+    battle->startGame(1, 1);
+    auto* lose = GameOverFactory::getInstance()->createOverLayer(of(TollgateSettlement::SettlementLose));
+    ASSERT_NE(lose, nullptr);
+    lose->setName("gameover_layer");
+    battle->addChild(lose, 20);
+    GameConfig::getInstance()->addGameItem(GameItems::Mint, -mint());
+    ASSERT_EQ(mint(), 0);
+    press(lose, "Button_lose_retry");
+    PromptLayer* prompt = nullptr;
+    for (Node* child : lose->getChildren())
+        if (auto* p = dynamic_cast<PromptLayer*>(child)) prompt = p;
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getKind(), PromptLayer::Mint);
+    EXPECT_FALSE(prompt->getText().empty());
+    EXPECT_EQ(battle->getChildByName("gameover_layer"), lose) << "the battle does not start again";
+    EXPECT_EQ(mint(), 0) << "the prompt takes nothing";
     battle->removeFromParent();
     stepFrames(1);
 }
