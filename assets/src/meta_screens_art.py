@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the pictures of the weapon screen and its upgrade dialog in the
+"""Draws the pictures of the weapon screen and its upgrade dialog, the store
+and the prompt's buttons, in the
 night-sky style of the hub (assets/src/main_screens_art.py, whose drawing
 helpers it uses): a deep blue frame with a white rim, gold and mint
 accents, pill buttons carrying pictures rather than words.
@@ -185,6 +186,105 @@ def weapon_screen():
         shutil.copyfile(os.path.join(ASSETS, src), out(dst))
 
 
+def icon_mint(p, cx, cy, s):
+    for a in (-35, 35, 0):
+        r = math.radians(a)
+        x, y = cx + math.sin(r) * s * 0.18, cy - math.cos(r) * s * 0.18
+        p.ellipse(x - s * 0.16, y - s * 0.24, x + s * 0.16, y + s * 0.24, MINT, outline=DARK_MINT, width=s * 0.03)
+    p.line([(cx, cy + s * 0.05), (cx, cy + s * 0.38)], DARK_MINT, s * 0.05)
+
+
+def icon_skill(p, cx, cy, s, kind):
+    if kind == "shield":
+        p.poly([(cx, cy - s * 0.38), (cx + s * 0.32, cy - s * 0.24), (cx + s * 0.26, cy + s * 0.14),
+                (cx, cy + s * 0.4), (cx - s * 0.26, cy + s * 0.14), (cx - s * 0.32, cy - s * 0.24)],
+               (52, 152, 219, 255), outline=WHITE, width=s * 0.05)
+        p.star(cx, cy, s * 0.15, WHITE)
+    elif kind == "freeze":
+        for k in range(6):
+            a = math.radians(k * 60)
+            p.line([(cx, cy), (cx + math.cos(a) * s * 0.36, cy + math.sin(a) * s * 0.36)], (174, 226, 255, 255), s * 0.07)
+        p.circle(cx, cy, s * 0.1, WHITE)
+    else:
+        p.circle(cx, cy + s * 0.06, s * 0.3, (44, 48, 60, 255), outline=(20, 20, 28, 255), width=s * 0.03)
+        p.ellipse(cx - s * 0.16, cy - s * 0.1, cx - s * 0.02, cy + s * 0.02, (255, 255, 255, 90))
+        p.line([(cx + s * 0.16, cy - s * 0.18), (cx + s * 0.3, cy - s * 0.36)], (160, 120, 80, 255), s * 0.05)
+        p.star(cx + s * 0.32, cy - s * 0.38, s * 0.1, ORANGE, inner=0.4)
+
+
+def store():
+    S = "res/store/"
+    # item pictures: the amount grows with the pile
+    for n, count in ((1, 1), (2, 3), (3, 5), (4, 8)):
+        p = Pic(150, 150)
+        p.circle(75, 75, 70, (255, 200, 60, 45))
+        for k in range(count):
+            x = 75 + (k % 3 - 1) * 30 + (k // 3) * 12
+            y = 100 - (k // 3) * 26 - (k % 2) * 6
+            coin(p, x, y - 10, 26)
+        p.save(S + "shop_gold_%d.png" % n)
+        p = Pic(150, 150)
+        p.circle(75, 75, 70, (129, 207, 224, 45))
+        for k in range(count):
+            x = 75 + (k % 3 - 1) * 26
+            y = 104 - (k // 3) * 24 - (k % 3) * 8
+            icon_fish(p, x, y - 10, 70)
+        p.save(S + "shop_fish_%d.png" % n)
+        p = Pic(150, 150)
+        p.circle(75, 75, 70, (60, 179, 113, 45))
+        for k in range(min(count, 5)):
+            icon_mint(p, 75 + (k - min(count, 5) / 2 + 0.5) * 20, 80 - (k % 2) * 10, 80)
+        p.save(S + "shop_mint_%d.png" % n)
+    for name, kind in (("shop_shield", "shield"), ("shop_bomb", "bomb"), ("shop_freeze", "freeze")):
+        p = Pic(150, 150)
+        p.circle(75, 75, 70, (255, 255, 255, 35))
+        icon_skill(p, 75, 75, 130, kind)
+        p.save(S + name + ".png")
+    p = Pic(150, 150)
+    p.circle(75, 75, 70, (255, 255, 255, 35))
+    for dx, dy in ((-30, 14), (30, 14), (0, -16)):
+        icon_skill(p, 75 + dx, 75 + dy, 80, "bomb")
+    p.save(S + "shop_bomb_3.png")
+    p = Pic(60, 60)
+    icon_fish(p, 30, 30, 60)
+    p.save(S + "fish_icon.png")
+
+    # the store's frame, the slot cards, the tabs and the buy button
+    p = Pic(660, 1000)
+    p.rect(6, 14, 654, 998, (0, 0, 0, 80), radius=44)
+    p.rect(0, 0, 660, 984, (43, 53, 110, 255), radius=44, outline=WHITE, width=6)
+    p.rect(24, 24, 636, 120, (66, 80, 150, 255), radius=28)
+    p.save(S + "store_panel.png")
+    p = Pic(290, 330)
+    p.rect(0, 0, 290, 330, (27, 36, 82, 255), radius=26, outline=(255, 200, 60, 200), width=4)
+    p.rect(14, 14, 276, 40, (255, 255, 255, 25), radius=12)
+    p.save(S + "slot_card.png")
+    tabs = (("gold", lambda p, x, y: coin(p, x, y, 30)), ("fish", lambda p, x, y: icon_fish(p, x, y, 80)),
+            ("mint", lambda p, x, y: icon_mint(p, x, y + 4, 70)), ("skill", lambda p, x, y: icon_skill(p, x, y, 76, "bomb")))
+    for name, draw in tabs:
+        for state, col, rim in (("", (66, 80, 150, 255), (200, 206, 214, 255)), ("_on", ORANGE, WHITE)):
+            p = Pic(140, 96)
+            p.rect(0, 0, 140, 96, col, radius=24, outline=rim, width=4)
+            draw(p, 70, 48)
+            p.save(S + "tab_%s%s.png" % (name, state))
+    p = Pic(220, 80)
+    p.rect(2, 8, 218, 79, (0, 0, 0, 60), radius=34)
+    p.rect(0, 0, 220, 72, (255, 233, 168, 255), radius=34, outline=ORANGE, width=4)
+    p.save(S + "buy_bt.png")
+
+    # the prompt's second button: what cures the lack
+    P = "res/PromptLayer/"
+    for name, draw in (("buycoin", lambda p, x, y: coin(p, x, y, 26)),
+                       ("buyfish", lambda p, x, y: icon_fish(p, x, y, 70)),
+                       ("buymint", lambda p, x, y: icon_mint(p, x, y + 2, 60)),
+                       ("wearweapon", lambda p, x, y: gun(p, x, y + 4, 60, (231, 76, 60)))):
+        def both(p, x, y, draw=draw):
+            draw(p, x - 24, y)
+            p.poly([(x + 22, y - 18), (x + 48, y), (x + 22, y + 18)], WHITE)
+        pill(P + name + ".png", 220, 84, MINT, DARK_MINT, both)
+
+
 if __name__ == "__main__":
     weapon_screen()
+    store()
     print("weapon screen art written under", ASSETS)

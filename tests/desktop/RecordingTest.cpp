@@ -289,6 +289,58 @@ TEST_F(ReplayProgramTest, ABadFileEndsWithStatusTwo) {
     EXPECT_NE(std::string::npos, printed.find("cannot read the recording")) << printed;
 }
 
+TEST_F(ReplayProgramTest, ARecordedRunKeepsItsSaveAndReplaysMatched) {
+    // a first run leaves a save behind; the recorded second run starts from it
+    const std::string data = " --data-dir " + m_dir + "saves";
+    const std::string first = std::string(VORNPAW_BINARY) + " --headless --frames 30 --seed 2" + data + " >/dev/null 2>&1";
+    ASSERT_EQ(0, std::system(first.c_str()));
+    std::vector<std::string> before;
+    for (const std::string& name : Recording::saveFileNames()) before.push_back(readAll(m_dir + "saves/" + name));
+    const std::string file = m_dir + "run.rec";
+    const std::string record = std::string(VORNPAW_BINARY) + " --headless --autoplay --level 1-1 --frames 130 --seed 11" +
+                               data + " --record " + file + " >" + m_dir + "out.txt 2>&1";
+    ASSERT_EQ(0, std::system(record.c_str())) << readAll(m_dir + "out.txt");
+    EXPECT_NE(std::string::npos, readAll(m_dir + "out.txt").find("recorded " + file)) << readAll(m_dir + "out.txt");
+
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(r.parse(readAll(file), error)) << error;
+    EXPECT_EQ(11u, r.seed);
+    EXPECT_EQ("1-1", r.option("level"));
+    EXPECT_EQ("on", r.option("autoplay"));
+    EXPECT_EQ(16u, r.content.size());
+    ASSERT_EQ(Recording::saveFileNames().size(), r.saves.size());
+    bool anySave = false;
+    for (size_t i = 0; i < r.saves.size(); ++i) {
+        EXPECT_EQ(!before[i].empty(), r.saves[i].present) << r.saves[i].name;
+        EXPECT_EQ(before[i], r.saves[i].bytes) << r.saves[i].name << " as it was when the run started";
+        anySave = anySave || r.saves[i].present;
+    }
+    EXPECT_TRUE(anySave) << "the first run wrote a save";
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(130u, r.endFrame);
+    ASSERT_EQ(3u, r.checks.size());
+    EXPECT_EQ(120u, r.checks[2].frame);
+    EXPECT_FALSE(r.clock.empty()) << "the title reads the calendar clock";
+    size_t inUpdate = 0;
+    for (const Recording::Input& in : r.inputs) inUpdate += in.inUpdate ? 1 : 0;
+    EXPECT_GT(inUpdate, 0u) << "the autoplay's fingers, handed over inside the update";
+
+    std::string printed;
+    EXPECT_EQ(0, replay(file, printed)) << printed;
+    EXPECT_NE(std::string::npos, printed.find("replay: 130 frames, 3 checks")) << printed;
+}
+
+TEST_F(ReplayProgramTest, ARecordingThatCannotBeWrittenStopsAtOnce) {
+    const std::string out = m_dir + "out.txt";
+    const std::string command = std::string(VORNPAW_BINARY) + " --headless --frames 5 --data-dir " + m_dir +
+                                "saves --record " + m_dir + "no/such/folder/run.rec >" + out + " 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(2, WEXITSTATUS(raw));
+    EXPECT_NE(std::string::npos, readAll(out).find("cannot write the recording")) << readAll(out);
+}
+
 TEST_F(ReplayProgramTest, ScreenshotsAreWrittenEveryNFrames) {
     std::string printed;
     EXPECT_EQ(0, replay(std::string(VORNPAW_RECORDINGS) + "/session.rec", printed, " --screenshot-every 120 " + m_dir + "frames"))

@@ -43,11 +43,9 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
         int screenText;
     };
     const Case cases[] = {
-        {"shangdian_bt", ScreenTexts::ScreenStore},
         {"miaowu_bt", ScreenTexts::ScreenSkins},
         {"btn_cw", ScreenTexts::ScreenPets},         {"qiandao_bt", ScreenTexts::ScreenSignIn},
-        {"gift_bt", ScreenTexts::ScreenGiftBags},    {"shop_bt0", ScreenTexts::ScreenStore},
-        {"shop_bt1", ScreenTexts::ScreenStore},      {"shop_bt2", ScreenTexts::ScreenStore},
+        {"gift_bt", ScreenTexts::ScreenGiftBags},
     };
     for (const Case& c : cases) {
         tapNamed(c.button);

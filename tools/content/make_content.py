@@ -537,13 +537,23 @@ write("xml/petConfig.xml", xml_rows("pets", "object", pets))
 # ---------------------------------------------------------------- shop, stars, sign-in
 SHOP = [
     # sid, style, priceType, price, item, count, text id, zh name, en name, zh desc, en desc
-    (1, "shop_fish_1", 4, 500, 3, 10, 501, "小袋鱼干", "Small bag of fish", "鱼干 x10", "Fish x10"),
-    (2, "shop_fish_2", 4, 2200, 3, 50, 502, "大袋鱼干", "Big bag of fish", "鱼干 x50", "Fish x50"),
-    (3, "shop_mint", 3, 10, 1, 5, 503, "薄荷", "Mint", "薄荷 x5", "Mint x5"),
-    (4, "shop_bomb", 3, 10, 10, 1, 504, "炸弹", "Bomb", "炸弹 x1", "Bomb x1"),
-    (5, "shop_freeze", 3, 10, 11, 1, 505, "冰冻", "Freeze", "冰冻 x1", "Freeze x1"),
-    (6, "shop_shield", 3, 12, 9, 1, 506, "护盾", "Shield", "护盾 x1", "Shield x1"),
-    (7, "shop_gold", 3, 20, 4, 2000, 507, "金币", "Gold", "金币 x2000", "Gold x2000"),
+    # The store shows four pages of four: sids 1-4 gold, 5-8 fish, 9-12 mint, 13-16 skills.
+    (1, "shop_gold_1", 3, 20, 4, 2000, 501, "一袋金币", "Bag of gold", "金币 x2000", "Gold x2000"),
+    (2, "shop_gold_2", 3, 45, 4, 5000, 502, "一箱金币", "Box of gold", "金币 x5000", "Gold x5000"),
+    (3, "shop_gold_3", 3, 80, 4, 10000, 503, "一桶金币", "Barrel of gold", "金币 x10000", "Gold x10000"),
+    (4, "shop_gold_4", 3, 150, 4, 20000, 504, "金币宝库", "Gold hoard", "金币 x20000", "Gold x20000"),
+    (5, "shop_fish_1", 4, 500, 3, 10, 505, "小袋鱼干", "Small bag of fish", "鱼干 x10", "Fish x10"),
+    (6, "shop_fish_2", 4, 2200, 3, 50, 506, "大袋鱼干", "Big bag of fish", "鱼干 x50", "Fish x50"),
+    (7, "shop_fish_3", 4, 4200, 3, 100, 507, "一筐鱼干", "Basket of fish", "鱼干 x100", "Fish x100"),
+    (8, "shop_fish_4", 4, 8000, 3, 200, 508, "一船鱼干", "Boatload of fish", "鱼干 x200", "Fish x200"),
+    (9, "shop_mint_1", 3, 10, 1, 1, 509, "薄荷", "Mint", "薄荷 x1", "Mint x1"),
+    (10, "shop_mint_2", 3, 25, 1, 3, 510, "薄荷束", "Bunch of mint", "薄荷 x3", "Mint x3"),
+    (11, "shop_mint_3", 3, 40, 1, 5, 511, "薄荷篮", "Basket of mint", "薄荷 x5", "Mint x5"),
+    (12, "shop_mint_4", 3, 75, 1, 10, 512, "薄荷园", "Mint garden", "薄荷 x10", "Mint x10"),
+    (13, "shop_shield", 3, 12, 9, 1, 513, "护盾", "Shield", "护盾 x1", "Shield x1"),
+    (14, "shop_bomb", 3, 10, 10, 1, 514, "炸弹", "Bomb", "炸弹 x1", "Bomb x1"),
+    (15, "shop_freeze", 3, 10, 11, 1, 515, "冰冻", "Freeze", "冰冻 x1", "Freeze x1"),
+    (16, "shop_bomb_3", 3, 25, 10, 3, 516, "三连炸弹", "Three bombs", "炸弹 x3", "Bomb x3"),
 ]
 for folder, lang in LANGUAGES:
     shop = [{"sid": sid, "name": (zn, en)[lang], "style": style, "priceType": pt, "price": price,

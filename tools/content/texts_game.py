@@ -136,6 +136,26 @@ TEXTS.update({
     10: ("Weapons", "武器"),
 })
 
+# The store's item names (the shop table's nameTextId).
+TEXTS.update({
+    501: ("Bag of gold", "一袋金币"),
+    502: ("Box of gold", "一箱金币"),
+    503: ("Barrel of gold", "一桶金币"),
+    504: ("Gold hoard", "金币宝库"),
+    505: ("Small bag of fish", "小袋鱼干"),
+    506: ("Big bag of fish", "大袋鱼干"),
+    507: ("Basket of fish", "一筐鱼干"),
+    508: ("Boatload of fish", "一船鱼干"),
+    509: ("Mint", "薄荷"),
+    510: ("Bunch of mint", "薄荷束"),
+    511: ("Basket of mint", "薄荷篮"),
+    512: ("Mint garden", "薄荷园"),
+    513: ("Shield", "护盾"),
+    514: ("Bomb", "炸弹"),
+    515: ("Freeze", "冰冻"),
+    516: ("Three bombs", "三连炸弹"),
+})
+
 # (screen, widget type, path, English caption)
 UI_TEXTS = [
     ("SetingLayer", "TextBMFont", "music_text", "Music"),

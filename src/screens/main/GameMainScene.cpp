@@ -26,6 +26,7 @@
 #include "screens/main/ButtonArmature.h"
 #include "screens/main/ComingSoonLayer.h"
 #include "screens/rank/GameRankLayer.h"
+#include "screens/store/StoreLayer.h"
 #include "screens/weapons/WeaponLayer.h"
 #include "screens/main/FishFromVideo.h"
 #include "screens/main/GameMainColor.h"
@@ -197,6 +198,11 @@ void GameMainScene::wireButtons() {
             if (name == "wuqi_bt") {
                 if (!getChildByName("WeaponLayer"))
                     if (WeaponLayer* weapons = WeaponLayer::create(true)) addChild(weapons, 5);
+                return;
+            }
+            if (name == "shangdian_bt") {
+                if (!getChildByName("StoreLayer"))
+                    if (StoreLayer* store = StoreLayer::create(SHOP_GOLD, false)) addChild(store, 5);
                 return;
             }
             if (name == "btn_cw") {

@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "screens/main/ComingSoonLayer.h"
+#include "screens/store/StoreLayer.h"
 #include "screens/main/ScreenTexts.h"
 #include "services/GameMusicTools.h"
 
@@ -141,7 +142,9 @@ void ResourceShow::saveTimer() {
 void ResourceShow::buttonHandle(Node* sender, ui::Widget::TouchEventType type) {
     if (type != ui::Widget::TouchEventType::ENDED || !sender) return;
     GameMusicTools::getInstance()->playSoundEffect(kClickSound, 0, false, 0.1f);
-    // the store is not built yet: its page would be the digit of the name
-    if (getChildByName("ComingSoonLayer")) return;
-    if (ComingSoonLayer* soon = ComingSoonLayer::create(ScreenTexts::ScreenStore)) addChild(soon, 5);
+    // the store's page is the digit of the name
+    const std::string name = sender->getName();
+    const int page = name.empty() ? 0 : name.back() - '0';
+    if (getChildByName("StoreLayer")) return;
+    if (StoreLayer* store = StoreLayer::create(page >= 0 && page <= 2 ? page : 0, false)) addChild(store, 5);
 }

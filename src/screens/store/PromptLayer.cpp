@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
 #include "screens/main/ScreenTexts.h"
+#include "screens/store/StoreLayer.h"
+#include "screens/weapons/WeaponLayer.h"
 
 using namespace engine;
 
@@ -52,8 +54,33 @@ bool PromptLayer::init(int kind, const std::string& text) {
         ok->setTitleText(ScreenTexts::get(ScreenTexts::Ok));
         ButtonListenerAction(ok, [this] { close(); }, "music/button_click.mp3");
     }
+    // the second button leads to what cures the lack
+    static const char* const kCures[] = {"res/PromptLayer/buycoin.png", "res/PromptLayer/buyfish.png",
+                                         "res/PromptLayer/buymint.png", "res/PromptLayer/wearweapon.png"};
+    if (kind >= Gold && kind <= Weapon) {
+        if (auto* go = ui::LayoutLoader::seekNodeByName<ui::Button>(root, "Button_2")) {
+            go->loadTextureNormal(kCures[kind]);
+            go->setVisible(true);
+            if (Node* ok = ui::LayoutLoader::seekNodeByName(root, "prompt_ok")) ok->setPositionX(150.f);
+            go->setPositionX(410.f);
+            ButtonListenerAction(go, [this] { openCure(); }, "music/button_click.mp3");
+        }
+    }
     if (Node* panel = root->getChildByName("prompt_panel")) DialogAction::openDialog(panel);
     return true;
+}
+
+void PromptLayer::openCure() {
+    if (m_closing) return;
+    Node* parent = getParent();
+    // a store already open is where the player came from
+    if (!StoreLayer::s_instance && parent) {
+        Node* cure = nullptr;
+        if (m_kind == Weapon) cure = WeaponLayer::create(false);
+        else if (m_kind >= Gold && m_kind <= Mint) cure = StoreLayer::create(m_kind, false);
+        if (cure) parent->addChild(cure, 3);
+    }
+    close();
 }
 
 void PromptLayer::close() {

@@ -16,6 +16,8 @@ public:
     int getKind() const { return m_kind; }
     const std::string& getText() const { return m_text; }
     void close();
+    // The second button: the store's page of the missing currency, or the weapon screen.
+    void openCure();
 
     // The picture shown for a kind (an unknown kind shows the gold coin).
     static std::string iconOf(int kind);
