@@ -42,11 +42,17 @@ BRONZE = (205, 127, 50, 255)
 
 
 def panel():
+    # the frame leaves the picture's lowest BOTTOM points clear, so that the
+    # pages (placed from the picture's corner) sit in the frame's middle
+    bottom = 44
     p = Pic(PANEL_W, PANEL_H)
-    p.rect(8, 14, PANEL_W, PANEL_H, (0, 0, 0, 90), radius=44)
-    p.rect(0, 0, PANEL_W - 4, PANEL_H - 14, PANEL_BLUE, radius=44, outline=WHITE, width=6)
+    p.rect(8, 14, PANEL_W, PANEL_H - bottom, (0, 0, 0, 90), radius=44)
+    p.rect(0, 0, PANEL_W - 4, PANEL_H - bottom - 14, PANEL_BLUE, radius=44, outline=WHITE, width=6)
     # the page's well under the tabs
-    p.rect(66, 150, 530, 710, INNER_BLUE, radius=26)
+    p.rect(62, 120, 534, PANEL_H - 96, INNER_BLUE, radius=26)
+    # paw prints along the bottom edge
+    for x in (120, 210, 386, 476):
+        art.icon_paw(p, x, PANEL_H - bottom - 36, 22, col=(78, 94, 168, 255))
     p.save(BASE + "rank_bg_1.png")
     p = Pic(96, 96)
     p.circle(48, 50, 42, (0, 0, 0, 70))
@@ -75,7 +81,7 @@ def title(text, font):
     p.rect(0, 0, 300, 76, (66, 80, 150, 255), radius=36)
     p.star(40, 38, 18, GOLD, outline=BROWN, width=2)
     p.star(260, 38, 18, GOLD, outline=BROWN, width=2)
-    p.text(150, 36, text, 34 if font == CJK else 28, CREAM, font=font, stroke=1.5, stroke_fill=BROWN)
+    p.text(150, 36, text, 34 if font == CJK else 23, CREAM, font=font, stroke=1.5, stroke_fill=BROWN)
     return p
 
 
