@@ -130,8 +130,9 @@ TEST_F(ContentTest, CataloguesAreComplete) {
         EXPECT_FALSE(config->getPetInfo(pet).petfile.empty()) << pet;
     }
     EXPECT_TRUE(config->checkCatSkinIsHave(1));
-    EXPECT_EQ(7, data->getSignAllDay());
-    for (int day = 1; day <= 7; ++day) EXPECT_TRUE(knownItem(data->getSignReward(day).type));
+    // two pages of seven days: the sign-in screen shows half the cycle at a time
+    EXPECT_EQ(14, data->getSignAllDay());
+    for (int day = 1; day <= 14; ++day) EXPECT_TRUE(knownItem(data->getSignReward(day).type));
     for (const auto& entry : data->getShopPropDataMap()) EXPECT_TRUE(knownItem(entry.second->getAddType()));
     EXPECT_EQ(3u, config->getAllSkill().size());
     EXPECT_EQ(30, config->getExpTableSize());

@@ -44,7 +44,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
     };
     const Case cases[] = {
         {"miaowu_bt", ScreenTexts::ScreenSkins},
-        {"btn_cw", ScreenTexts::ScreenPets},         {"qiandao_bt", ScreenTexts::ScreenSignIn},
+        {"btn_cw", ScreenTexts::ScreenPets},
         {"gift_bt", ScreenTexts::ScreenGiftBags},
     };
     for (const Case& c : cases) {
@@ -60,7 +60,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
         tapNamed("btn_ok");
         EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << c.button << ": OK closes it";
     }
-    tapNamed("qiandao_bt");
+    tapNamed("miaowu_bt");
     tapNamed("btn_close");
     EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << "the cross closes it too";
 }

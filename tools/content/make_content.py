@@ -572,6 +572,9 @@ stars.append({"sid": STARS + 1, "name": ("敬请期待", "Coming soon"), "style"
 for folder, lang in LANGUAGES:
     write(folder + "/stars.xml", xml_rows("stars", "sample", [dict(r, name=r["name"][lang]) for r in stars]))
 sign = [(1, 4, 500, 0), (2, 5, 50, 0), (3, 10, 1, 0), (4, 4, 1000, 1), (5, 11, 1, 0), (6, 9, 1, 0), (7, 3, 20, 1)]
+# the sign-in screen shows the cycle in two pages of half the days each, so
+# the cycle has an even number of days: a second week of richer rewards
+sign += [(8, 4, 800, 0), (9, 1, 2, 0), (10, 10, 1, 1), (11, 3, 30, 0), (12, 7, 1, 0), (13, 9, 1, 1), (14, 3, 30, 1)]
 write("xml/signReward.xml", xml_rows("signs", "sample",
       [{"day": d, "type": t, "num": n, "isdouble": x} for d, t, n, x in sign]))
 

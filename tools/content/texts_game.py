@@ -164,6 +164,9 @@ UI_TEXTS = [
     ("RoleUpLvDialog", "TextBMFont", "lv_caption", "Level"),
     # the achievement screen
     ("AchievementLayer", "TextBMFont", "title_text", "Achievements"),
+    # the daily sign-in
+    ("SignLayer", "TextBMFont", "title_text", "Daily sign-in"),
+    ("SignLayer", "TextBMFont", "sign_bt/sign_text", "Sign in"),
     # the rankings panel's invite page (paths from "csb/Fragment_Invite.csb")
     ("GameRankLayer_invite", "TextBMFont", "Panel_friend/Text_invite_tip", "Connect and see who is the strongest!"),
     ("GameRankLayer_invite", "TextBMFont", "Panel_friend/Button_connect_facebook/Text_connect", "Connect"),

@@ -21,7 +21,9 @@
 #include "engine/ui/Text.h"
 #include "screens/achievements/AchievementLayer.h"
 #include "screens/achievements/AchievementManage.h"
+#include "screens/dialogs/PopDialog.h"
 #include "screens/dialogs/SetingLayer.h"
+#include "screens/signin/SignLayer.h"
 #include "screens/dialogs/WaitDialog.h"
 #include "screens/main/ButtonArmature.h"
 #include "screens/main/ComingSoonLayer.h"
@@ -140,6 +142,15 @@ bool GameMainScene::init() {
     }
     updateVideoDot();
     showStarTitle();
+    // past the tutorial (step 93 on, stored as 2 * step + 100), the first
+    // visit of a day opens the sign-in by itself
+    if (config->getSaveGuideIndex() > 285)
+        if (PopDialog* pop = PopDialog::create()) {
+            addChild(pop);
+            if (SignLayer::isNextSignDay())
+                if (SignLayer* sign = SignLayer::create()) pop->push(sign, this);
+            pop->begin();
+        }
     scheduleUpdate();
     return true;
 }
@@ -184,6 +195,10 @@ void GameMainScene::wireButtons() {
             }
             if (name == "btn_cj") {
                 if (AchievementLayer* achievements = AchievementLayer::create()) addChild(achievements, 5);
+                return;
+            }
+            if (name == "qiandao_bt") {
+                if (SignLayer* sign = SignLayer::create()) addChild(sign, 5);
                 return;
             }
             if (name == "shezi_bt") {
@@ -290,8 +305,10 @@ void GameMainScene::updateTopLayer() {
         dot->setVisible(claimable != 0);
         if (auto* count = seek<ui::TextWidgetBase>(dot, "bf_0")) count->setString(std::to_string(claimable));
     }
-    // nothing counts sign-in days yet: its dot stays hidden
-    if (Node* dot = seek(m_root, "i_dqd")) dot->setVisible(false);
+    if (Node* dot = seek(m_root, "i_dqd")) {
+        dot->setVisible(SignLayer::isNextSignDay());
+        if (auto* count = seek<ui::TextWidgetBase>(dot, "bf_0")) count->setString("1");
+    }
     GameConfig* config = GameConfig::getInstance();
     const int level = config->getCurrentLevel();
     const int exp = config->getCurrentExp();

@@ -24,6 +24,7 @@
 #include "data/DBHelper.h"
 #include "data/GameConfig.h"
 #include "support/TestSupport.h"
+#include "screens/achievements/AchievementManage.h"
 
 using namespace engine;
 
@@ -114,6 +115,7 @@ TEST_F(ScriptedBattleTest, RoleShootsEveryMonsterDownAndWinsWithThreeStars) {
     start(level(wave(1, 1, 0.4f, "200,1100") + wave(2, 1, 0.4f, "520,1150") + wave(3, 1, 1.f, "360,1200")));
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(battle->getMonsterCount(), 3);
+    const int killsBefore = AchievementManage::getInstance()->getMonsterCount();
     WeaponNormalAction gun;
     int frames = 0;
     size_t mostBullets = 0;
@@ -128,6 +130,8 @@ TEST_F(ScriptedBattleTest, RoleShootsEveryMonsterDownAndWinsWithThreeStars) {
     // 30 +- 10 per bullet against 20 hit points: one or two bullets per
     // monster, and the bullets really flew
     EXPECT_EQ(battle->getMonsterShot(), 3);
+    EXPECT_EQ(AchievementManage::getInstance()->getMonsterCount(), killsBefore + 3)
+        << "every kill counts towards the monster achievements";
     EXPECT_EQ(battle->getMonsterCount(), 0);
     EXPECT_TRUE(battle->getEnemyList().empty());
     EXPECT_GE(shots, 3);
