@@ -104,6 +104,30 @@ TEXTS = {
     # the title's notice after the save store repaired a damaged save
     7001: ("Your save was damaged and has been repaired.", "存档曾经损坏，现已修复。"),
     7002: ("Your save could not be read, so a new one was started.", "存档无法读取，已为你重新开始。"),
+    # the hub, the star maps and the level panel (src/screens/main/ScreenTexts)
+    5010: ('achieve', 'chengjiu'),
+    5011: ('ranking', 'paihang'),
+    5012: ('video', 'shipin'),
+    5013: ('share', 'fenxiang'),
+    5101: ('Coming soon', '敬请期待'),
+    5102: ('This corner is still being built. Meow!', '这里还在建造中，喵！'),
+    5103: ('OK', '好的'),
+    5110: ('Weapons', '武器'),
+    5111: ('Store', '商店'),
+    5112: ('Pets', '宠物'),
+    5113: ('Cat home', '猫咪小屋'),
+    5114: ('Achievements', '成就'),
+    5115: ('Daily sign-in', '每日签到'),
+    5116: ('Rankings', '排行榜'),
+    5117: ('Settings', '设置'),
+    5118: ('Gift bags', '礼包'),
+    5131: ('Clear reward', '通关奖励'),
+    5132: ('No extra tasks on this level', '本关没有额外任务'),
+    5140: ('This gift level costs 10 fish. Go in?', '进入礼包关卡需要10个鱼干，确定吗？'),
+    5141: ('Level %d', '第%d关'),
+    5142: ('World %d', '第%d颗星球'),
+    5143: ('A gift level: beat every monster for a rich reward!', '礼包关卡：打败所有怪物，赢取丰厚奖励！'),
+    5144: ('Weapons worn', '出战武器'),
 }
 
 # The weapon screen's captions.
