@@ -88,7 +88,7 @@ AIAction* Boss::chooseWeighted(const std::vector<AIAction*>& candidates, uint32_
 // life
 
 void Boss::buildArmature(const std::string& file) {
-    const std::string name = Monster::armatureNameOf(file);
+    const std::string name = MonsterBase::armatureNameOf(file);
     ArmatureDataManager* data = ArmatureDataManager::getInstance();
     if (!name.empty() && !data->getArmatureData(name)) {
         const std::string path = kArmatureFolder + name + ".ExportJson";

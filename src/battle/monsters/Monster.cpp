@@ -53,13 +53,6 @@ Monster::~Monster() = default;
 
 Monster* Monster::create(const MonsterInfo& info) { return createAutoreleased<Monster>(info); }
 
-std::string Monster::armatureNameOf(const std::string& file) {
-    const size_t slash = file.find_last_of('/');
-    std::string stem = slash == std::string::npos ? file : file.substr(slash + 1);
-    const size_t dot = stem.find('.');
-    if (dot != std::string::npos) stem.resize(dot);
-    return stem;
-}
 
 void Monster::buildArmature(const std::string& file) {
     const std::string name = armatureNameOf(file);

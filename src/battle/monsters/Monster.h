@@ -67,9 +67,6 @@ public:
     // The armature's bounds in the monster's space; a placeholder's square
     // when the armature shows nothing.
     engine::Rect getMySize() const;
-    // The armature name a definition's file means ("armature/monster_blob.json"
-    // gives "monster_blob").
-    static std::string armatureNameOf(const std::string& file);
 
 protected:
     Monster();

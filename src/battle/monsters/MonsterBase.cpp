@@ -89,8 +89,16 @@ bool MonsterBase::init(const MonsterInfo& info) {
     return true;
 }
 
+std::string MonsterBase::armatureNameOf(const std::string& file) {
+    const size_t slash = file.find_last_of('/');
+    std::string stem = slash == std::string::npos ? file : file.substr(slash + 1);
+    const size_t dot = stem.find('.');
+    if (dot != std::string::npos) stem.resize(dot);
+    return stem;
+}
+
 Armature* MonsterBase::createArmatureOf(const std::string& file, int monsterID) {
-    const std::string name = Monster::armatureNameOf(file);
+    const std::string name = armatureNameOf(file);
     ArmatureDataManager* data = ArmatureDataManager::getInstance();
     if (!name.empty() && !data->getArmatureData(name)) {
         const std::string path = "game/monster/" + name + ".ExportJson";

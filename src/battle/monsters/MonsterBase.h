@@ -46,6 +46,9 @@ public:
     virtual bool init(const MonsterInfo& info);
     // Fires once through the weapon along the shot direction; nothing
     // without a weapon.
+    // The armature name a definition's file means ("armature/monster_blob.json"
+    // gives "monster_blob").
+    static std::string armatureNameOf(const std::string& file);
     virtual void shot();
     // One step of its own movement on the enemy clock (an action style that
     // takes over the movement moves the monster through it).

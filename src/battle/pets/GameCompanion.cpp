@@ -208,6 +208,11 @@ void GameCompanion::play(const std::string& name) {
     if (animation && animation->hasMovement(name)) animation->play(name);
 }
 
+bool GameCompanion::hasMovement(const std::string& name) const {
+    ArmatureAnimation* animation = m_armature ? m_armature->getAnimation() : nullptr;
+    return animation && animation->hasMovement(name);
+}
+
 Vec2 GameCompanion::getShotPos() const {
     constexpr double kRadians = 3.14159265358979323846 / 180.0;
     const double r = getRotation() * kRadians;

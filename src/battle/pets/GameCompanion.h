@@ -20,7 +20,7 @@ namespace engine {
 class Armature;
 }
 
-class GameCompanion : public Entity, public WeaponShooter {
+class GameCompanion : public Entity, public WeaponShooter, public PetAIHost {
 public:
     static GameCompanion* create(const PetInfo& info);
     // A pet of no kind (no armature, no attack).
@@ -52,14 +52,16 @@ public:
     PetAIAction* getAttAction(PetInfo::PetAttType type);
     void runAi(PetAIAction* action);
     // An action ended: its follow-up starts, or a new idle action.
-    void aiEnd(PetAIAction* action);
+    void aiEnd(PetAIAction* action) override;
     // Plays a movement of the armature (looping ones loop).
-    void play(const std::string& name);
+    void play(const std::string& name) override;
+    bool hasMovement(const std::string& name) const override;
+    Entity* getHostEntity() override { return this; }
     // 100 points ahead of the pet, in world coordinates.
     engine::Vec2 getShotPos() const override;
     void clearAI();
 
-    virtual float getAttackRadius() const { return m_attackRadius; }
+    float getAttackRadius() const override { return m_attackRadius; }
     virtual void setAttackRadius(float radius) { m_attackRadius = radius; }
     virtual float getPatrolRadius() const { return m_patrolRadius; }
     virtual void setPatrolRadius(float radius) { m_patrolRadius = radius; }
@@ -77,8 +79,8 @@ public:
     PetAIAction_FreeMove* getFreeMoveAI() const { return m_freeMoveAI; }
     PetAIAction* getCurAI() const { return m_curAI; }
     // A draw in [0, n] from the battle's random engine.
-    int drawUpTo(int n) const;
-    float drawUnit() const;
+    int drawUpTo(int n) const override;
+    float drawUnit() const override;
 
     static constexpr float kAttackRadius = 150.f;
     static constexpr float kShootingRadius = 300.f;

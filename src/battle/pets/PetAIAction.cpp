@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "battle/entity/Entity.h"
-#include "battle/pets/GameCompanion.h"
+#include "engine/scene/Node.h"
 #include "battle/role/WeaponAction.h"
-#include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureAnimation.h"
 
 using namespace engine;
 
@@ -89,7 +87,8 @@ void PetAIAction_FreeMove::genrateSpeed() {
     // a whole number of radians, as the wander has always turned
     const float a = static_cast<float>(m_petHost->drawUpTo(360));
     m_moveSpeed = Vec2(magnitude * std::cos(a), magnitude * std::sin(a));
-    const Vec2 p = m_petHost->getPosition();
+    Entity* self = m_petHost->getHostEntity();
+    const Vec2 p = self ? self->getPosition() : Vec2();
     const Rect& r = m_freeMoveRect;
     if (p.y >= r.getMaxY())
         m_moveSpeed.y = -std::fabs(m_moveSpeed.y);
@@ -102,10 +101,10 @@ void PetAIAction_FreeMove::genrateSpeed() {
 }
 
 void PetAIAction_FreeMove::aiRun(float dt) {
-    if (!isRunning() || !m_petHost) return;
+    Entity* pet = m_petHost ? m_petHost->getHostEntity() : nullptr;
+    if (!isRunning() || !pet) return;
     PetAIAction::aiRun(dt);
     if (!isRunning()) return;
-    GameCompanion* pet = m_petHost;
     if (m_target) {
         // the chase, on the pet's own layer
         Node* parent = pet->getParent();
@@ -117,7 +116,7 @@ void PetAIAction_FreeMove::aiRun(float dt) {
         const Vec2 next = distance <= step ? to : from + direction * step;
         pet->setPosition(next);
         pet->setRotation(facing(direction));
-        if (next.distance(to) <= pet->getAttackRadius()) setTarget(nullptr);
+        if (next.distance(to) <= m_petHost->getAttackRadius()) setTarget(nullptr);
         return;
     }
     m_freeMoveTime -= dt;
@@ -145,7 +144,7 @@ void PetAIAction_Shot::setWeapon(std::unique_ptr<WeaponAction> weapon) { m_weapo
 
 void PetAIAction_Shot::start() {
     changeAIState(PetAIRunStatus::PetAIRunning);
-    GameCompanion* pet = m_petHost;
+    Entity* pet = m_petHost ? m_petHost->getHostEntity() : nullptr;
     if (!pet || !m_target) {
         // nothing to shoot at: the pet picks its next action
         m_nextAction = nullptr;
@@ -155,11 +154,9 @@ void PetAIAction_Shot::start() {
     Node* parent = pet->getParent();
     const Vec2 to = parent ? parent->convertToNodeSpace(m_target->getWorldPosition()) : m_target->getPosition();
     pet->setRotation(facing(to - pet->getPosition()));
-    Armature* armature = pet->getArmature();
-    ArmatureAnimation* animation = armature ? armature->getAnimation() : nullptr;
-    m_timed = !(animation && animation->hasMovement(m_animationName));
+    m_timed = !m_petHost->hasMovement(m_animationName);
     if (!m_timed) {
-        pet->play(m_animationName);
+        m_petHost->play(m_animationName);
         return;
     }
     // a pet drawn without its armature never hears "shot" nor the end of the
@@ -181,14 +178,15 @@ void PetAIAction_Shot::setTarget(Entity* target) {
         return;
     }
     m_nextAction = nullptr;
-    if (m_petHost) m_petHost->stopAllActions();
+    if (Entity* pet = m_petHost ? m_petHost->getHostEntity() : nullptr) pet->stopAllActions();
     changeAIState(PetAIRunStatus::PetAIReady);
 }
 
 void PetAIAction_Shot::petFrameEventCB(const std::string& event) {
-    if (event != "shot" || !isRunning() || !m_weapon || !m_petHost || !m_target) return;
-    const Vec2 direction = unit(m_target->getWorldPosition() - m_petHost->getWorldPosition());
-    m_weapon->shotAction(m_petHost, direction);
+    Entity* pet = m_petHost ? m_petHost->getHostEntity() : nullptr;
+    if (event != "shot" || !isRunning() || !m_weapon || !pet || !m_target) return;
+    const Vec2 direction = unit(m_target->getWorldPosition() - pet->getWorldPosition());
+    m_weapon->shotAction(pet, direction);
 }
 
 void PetAIAction_Shot::petMovementCB(const std::string& movement, bool completed) {
@@ -197,8 +195,9 @@ void PetAIAction_Shot::petMovementCB(const std::string& movement, bool completed
 }
 
 void PetAIAction_Shot::finishVolley() {
-    if (!isRunning() || !m_petHost) return;
-    if (!m_target || m_target->getWorldPosition().distance(m_petHost->getWorldPosition()) >= m_petHost->getAttackRadius()) {
+    Entity* pet = m_petHost ? m_petHost->getHostEntity() : nullptr;
+    if (!isRunning() || !pet) return;
+    if (!m_target || m_target->getWorldPosition().distance(pet->getWorldPosition()) >= m_petHost->getAttackRadius()) {
         // out of range: the pet chases again (it still holds its target)
         setTarget(nullptr);
         return;

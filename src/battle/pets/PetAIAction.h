@@ -8,9 +8,29 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
+namespace engine {
+class Node;
+}
 class Entity;
-class GameCompanion;
+class PetAIAction;
 class WeaponAction;
+
+// What an action asks of the pet that runs it; the pet (GameCompanion)
+// implements it. Each answer's default is that of no pet.
+class PetAIHost {
+public:
+    virtual ~PetAIHost() = default;
+    // The pet as an entity (its node: place, facing, engine actions).
+    virtual Entity* getHostEntity() { return nullptr; }
+    // An action ended: its follow-up starts, or a new idle action.
+    virtual void aiEnd(PetAIAction* action) {}
+    virtual void play(const std::string& name) {}
+    virtual bool hasMovement(const std::string& name) const { return false; }
+    virtual float getAttackRadius() const { return 0.f; }
+    // A draw in [0, n], and one in [0, 1), from the battle's random engine.
+    virtual int drawUpTo(int n) const { return 0; }
+    virtual float drawUnit() const { return 0.f; }
+};
 
 enum class PetAIRunStatus : int { PetAIReady = 0, PetAIStopped = 1, PetAIRunning = 2 };
 enum class PetAIState : int { PetAIPunch = 0, PetAIWait = 1, PetAIFreeMove = 2, PetAIShot = 3 };
@@ -47,8 +67,8 @@ public:
     virtual void setStatus(PetAIRunStatus status) { m_status = status; }
     virtual float getAiLastTime() const { return m_aiLastTime; }
     virtual void setAiLastTime(float seconds) { m_aiLastTime = seconds; }
-    virtual GameCompanion* getPetHost() const { return m_petHost; }
-    virtual void setPetHost(GameCompanion* host) { m_petHost = host; }
+    virtual PetAIHost* getPetHost() const { return m_petHost; }
+    virtual void setPetHost(PetAIHost* host) { m_petHost = host; }
     virtual PetAIState getAiType() const { return m_aiType; }
     virtual void setAiType(PetAIState type) { m_aiType = type; }
     virtual PetAIAction* getNextAction() const { return m_nextAction; }
@@ -66,7 +86,7 @@ protected:
     int m_aiPriority = 0;
     PetAIRunStatus m_status = PetAIRunStatus::PetAIReady;
     float m_aiLastTime = 0.f;
-    GameCompanion* m_petHost = nullptr;  // the pet owns its actions
+    PetAIHost* m_petHost = nullptr;  // the pet owns its actions
     PetAIState m_aiType = PetAIState::PetAIWait;
     PetAIAction* m_nextAction = nullptr;  // another action of the same pet
     std::string m_animationName;
