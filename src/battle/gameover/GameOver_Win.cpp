@@ -20,6 +20,7 @@
 #include "screens/dialogs/ToUtf8.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
+#include "screens/achievements/AchievementManage.h"
 
 using namespace engine;
 
@@ -133,7 +134,8 @@ void GameOver_Win::settle() {
     SettlementLedger::settle(position, m_newTasks, [&] {
         GameConfig* config = GameConfig::getInstance();
         if (config->getLevelStar(position) < s.star) config->setLevelStar(position, s.star);
-        if (s.star > 2) log("GameOverWinLayer: three stars on %d-%d (one heart)", s.starID, s.tollgateIndex);
+        // a three-star win is a heart of the achievements, saved with the rest
+        if (s.star > 2) AchievementManage::getInstance()->recordThreeStarWin();
         if (const GameTaskAwardInfo* base = baseAward(s))
             for (const ItemChance& item : base->awards)
                 if (item.itemID != 2) config->addGameItem(item.itemID, item.num);

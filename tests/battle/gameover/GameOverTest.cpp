@@ -33,6 +33,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "support/TestSupport.h"
+#include "screens/achievements/AchievementManage.h"
 
 using namespace engine;
 
@@ -175,8 +176,11 @@ TEST_F(GameOverTest, StarsOnlyRise) {
     };
     for (const Case& c : {Case{3, 2, 3}, Case{1, 2, 2}, Case{2, 2, 2}}) {
         GameConfig::getInstance()->setLevelStar(TollgatePosition(1, 4), 0);
+        const int hearts = AchievementManage::getInstance()->getHeartCount();
         show(win(1, 4, c.first, false));
         show(win(1, 4, c.second, false));
+        // each three-star win is one heart of the achievements
+        EXPECT_EQ(AchievementManage::getInstance()->getHeartCount() - hearts, (c.first == 3) + (c.second == 3));
         EXPECT_EQ(GameConfig::getInstance()->getLevelStar(TollgatePosition(1, 4)), c.kept) << c.first << "," << c.second;
         launch();
         EXPECT_EQ(GameConfig::getInstance()->getLevelStar(TollgatePosition(1, 4)), c.kept) << "after a restart";
