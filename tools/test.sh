@@ -10,24 +10,22 @@ xvfb_pid=""
 cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
 trap cleanup EXIT
 
-# A display is free when neither its socket nor its lock file exists; Xvfb
-# itself refuses a display another server took in the meantime, so a failed
-# start moves on to the next number.
+# The server picks a free display itself (-displayfd) and writes its number
+# once it accepts clients, so no display in use is ever taken.
 start_xvfb() {
-  local n
-  for n in $(seq 90 250); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
+  local fifo n
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  n=$(timeout 10 head -n 1 "$fifo" || true)
+  rm -f "$fifo"
+  if [ -z "$n" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
-  done
-  return 1
+    return 1
+  fi
+  export DISPLAY=":$n"
 }
 
 unset WAYLAND_DISPLAY

@@ -31,7 +31,6 @@ using namespace engine;
 
 namespace {
 constexpr const char* kUpdateKey = "bossUpdate";
-constexpr const char* kArmatureFolder = "game/monster/";
 constexpr int kEffectZ = 10;
 constexpr float kPlaceholderSize = 200.f;
 constexpr float kBossLaserFirstTick = 0.25f;
@@ -88,18 +87,9 @@ AIAction* Boss::chooseWeighted(const std::vector<AIAction*>& candidates, uint32_
 // life
 
 void Boss::buildArmature(const std::string& file) {
-    const std::string name = MonsterBase::armatureNameOf(file);
-    ArmatureDataManager* data = ArmatureDataManager::getInstance();
-    if (!name.empty() && !data->getArmatureData(name)) {
-        const std::string path = kArmatureFolder + name + ".ExportJson";
-        if (FileUtils::getInstance()->isFileExist(path)) data->addArmatureFileInfo(path);
-    }
-    Armature* armature = nullptr;
-    if (!name.empty() && data->getArmatureData(name)) armature = Armature::create(name);
-    if (!armature) {
-        log("Boss: no armature \"%s\" for boss %d; a placeholder stands in", name.c_str(), getMonsterID());
-        armature = Armature::create();
-    }
+    // the loading scene normally brings the battle's armatures; one it
+    // missed is loaded here, once
+    Armature* armature = createArmatureOf(file, getMonsterID());
     m_armature = armature;
     if (ArmatureAnimation* animation = armature->getAnimation()) {
         if (animation->hasMovement("idle")) animation->play("idle", -1, 1);

@@ -33,7 +33,6 @@ namespace {
 constexpr double kWavePi = 3.14159265358979323846;
 constexpr const char* kUpdateKey = "monsterUpdate";
 constexpr const char* kDeadSound = "music/effect_monster_dead.mp3";
-constexpr const char* kArmatureFolder = "game/monster/";
 constexpr int kEffectZ = 10;
 constexpr int kCollisionZ = 10;
 constexpr int kGuideZ = 100;
@@ -55,20 +54,9 @@ Monster* Monster::create(const MonsterInfo& info) { return createAutoreleased<Mo
 
 
 void Monster::buildArmature(const std::string& file) {
-    const std::string name = armatureNameOf(file);
-    ArmatureDataManager* data = ArmatureDataManager::getInstance();
-    if (!name.empty() && !data->getArmatureData(name)) {
-        // the loading scene normally brings the battle's armatures; one it
-        // missed is loaded here, once
-        const std::string path = kArmatureFolder + name + ".ExportJson";
-        if (FileUtils::getInstance()->isFileExist(path)) data->addArmatureFileInfo(path);
-    }
-    Armature* armature = nullptr;
-    if (!name.empty() && data->getArmatureData(name)) armature = Armature::create(name);
-    if (!armature) {
-        log("Monster: no armature \"%s\" for monster %d; a placeholder stands in", name.c_str(), getMonsterID());
-        armature = Armature::create();
-    }
+    // the loading scene normally brings the battle's armatures; one it
+    // missed is loaded here, once
+    Armature* armature = createArmatureOf(file, getMonsterID());
     m_armature = armature;
     addChild(armature, 0);
 }
