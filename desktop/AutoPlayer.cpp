@@ -7,11 +7,17 @@
 #include "battle/GamingScene.h"
 #include "battle/monsters/Boss.h"
 #include "battle/monsters/MonsterHostage.h"
+#include "battle/role/CircleWeaponSelector.h"
+#include "battle/role/FightRole.h"
 #include "battle/skills/ItemManager.h"
 #include "battle/skills/SkillBase.h"
+#include "data/GameConfig.h"
+#include "data/WeaponData.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Widget.h"
 
 AutoPlayer::AutoPlayer(bool endWithBattle) : m_endWithBattle(endWithBattle) {}
 
@@ -60,7 +66,7 @@ void AutoPlayer::step() {
         if (m_battle->getChildByName("gameover_layer")) m_settled = true;
         return;
     }
-    if (m_battleFrames == 0) m_skillsUsed = 0, m_bossFrames = 0;
+    if (m_battleFrames == 0) m_skillsUsed = 0, m_bossFrames = 0, m_switches = 0, m_switchWait = 0;
     ++m_battleFrames;
     if (state != GameState::Playing) {
         lift(touches);
@@ -73,18 +79,26 @@ void AutoPlayer::step() {
         if (e && dynamic_cast<MonsterHostage*>(e.get())) hostages.push_back(e->getWorldPosition());
     const engine::Vec2 from = m_battle->getRoleWorldPosition();
     Entity* lowest = nullptr;
+    int crowd = 0;
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
         if (!e || !e->getisActiveCol()) continue;
         if (e->getMyType() != ObjType::Monster && e->getMyType() != ObjType::Boss) continue;
         if (dynamic_cast<MonsterHostage*>(e.get())) continue;
-        // one outside the field (a wave monster waiting at the edge) cannot be aimed at
+        // one outside the field (a wave monster waiting at the edge) cannot be
+        // aimed at, nor one still behind the top bar: a finger put down there
+        // would press the pause button, and lifting it would pause the battle
         const engine::Vec2 at = e->getWorldPosition();
-        if (at.x < 0.f || at.x > 720.f || at.y > 1280.f) continue;
+        if (at.x < 0.f || at.x > 720.f || at.y > kTopBar) continue;
+        ++crowd;
         if (hostageInLine(from, at, hostages)) continue;
         if (!lowest || e->getWorldPosition().y < lowest->getWorldPosition().y) lowest = e.get();
     }
     useSkills(touches);
-    if (!lowest) {
+    switchWeapons(touches, crowd, m_bossFights, !hostages.empty());
+    // while a hostage is in the field, shots that spread or chain are held
+    // until the ring has turned to a gun that fires straight
+    const WeaponData* armed = m_battle->getRole() ? m_battle->getRole()->getCurrentWeapon() : nullptr;
+    if (!lowest || (!hostages.empty() && armed && spreadsOrChains(int(armed->getBulletType())))) {
         lift(touches);
         return;
     }
@@ -125,6 +139,7 @@ void AutoPlayer::useSkills(engine::EventDispatcher* touches) {
             bossFights = true;
     }
     if (bossFights) ++m_bossFrames;
+    m_bossFights = bossFights;
     if (m_skillWait > 0) {
         --m_skillWait;
         return;
@@ -145,12 +160,74 @@ void AutoPlayer::useSkills(engine::EventDispatcher* touches) {
     else if (ready(SkillInfo::SkillFreeze))
         pick = SkillInfo::SkillFreeze;
     if (pick == SkillInfo::SkillNone) return;
-    const engine::Vec2 button = items->getSkillImagePosition(pick);
+    tap(touches, items->getSkillImagePosition(pick));
+    ++m_skillsUsed;
+    m_skillWait = kSkillPause;
+}
+
+void AutoPlayer::tap(engine::EventDispatcher* touches, engine::Vec2 at) {
     // the aiming finger comes up first and goes down again afterwards: the
     // role's control takes the end of any touch as the trigger let go
     lift(touches);
-    touches->dispatchTouchBegan(kSkillFinger, button);
-    touches->dispatchTouchEnded(kSkillFinger, button);
-    ++m_skillsUsed;
-    m_skillWait = kSkillPause;
+    touches->dispatchTouchBegan(kSkillFinger, at);
+    touches->dispatchTouchEnded(kSkillFinger, at);
+}
+
+bool AutoPlayer::spreadsOrChains(int bulletType) { return bulletType == 3 || bulletType == 4 || bulletType == 7; }
+
+float AutoPlayer::weaponScore(int bulletType, float damagePerSecond, bool ready, bool crowd, bool hostages) {
+    if (!ready) return 0.f;
+    // spread shots and bomb blasts hit several monsters of a crowd at once,
+    // and a hostage beside the aim as well, as do chaining shots
+    const bool area = bulletType == 3 || bulletType == 4;
+    if (hostages && spreadsOrChains(bulletType)) return damagePerSecond * kNearHostageWeight;
+    return damagePerSecond * (crowd && area ? kCrowdWeight : 1.f);
+}
+
+void AutoPlayer::switchWeapons(engine::EventDispatcher* touches, int crowd, bool bossFights, bool hostages) {
+    if (m_switchWait > 0) {
+        --m_switchWait;
+        return;
+    }
+    CircleWeaponSelector* ring = CircleWeaponSelector::findIn(m_battle.get());
+    FightRole* cat = m_battle->getRole();
+    if (!ring || !cat || ring->isOnAction()) return;
+    const size_t n = ring->getCount();
+    if (n == 0) return;
+    size_t head = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (ring->getNode(i) == ring->getHead()) head = i;
+    auto score = [&](size_t index) {
+        CandidateNode* node = ring->getNode(index);
+        const int sid = node ? node->getNodeSid() : -1;
+        WeaponData* w = sid > 0 ? GameConfig::getInstance()->getWeaponDataBySid(sid) : nullptr;
+        if (!w) return 0.f;
+        const bool ready = !cat->isReloading(sid) && cat->getMagazine(sid) > 0 && !ring->isExchangeWeapon(sid);
+        return weaponScore(int(w->getBulletType()), w->getSecondAtkPowerByLv(std::max(1, w->getCurLv())), ready,
+                           !bossFights && crowd >= kCrowd, hostages);
+    };
+    // an empty magazine that does not refill by itself (a level without
+    // reloading refills only from a tap on the weapon in front) is reloaded
+    // first; the ring counts that reload while another weapon fires
+    const int headSid = ring->getHeadSid();
+    if (headSid > 0 && cat->getCurrentWeaponSid() == headSid && cat->getMagazine(headSid) <= 0 &&
+        !cat->isReloading(headSid) && !ring->isExchangeWeapon(headSid)) {
+        tapSlot(touches, "Image_weapon1");
+        return;
+    }
+    const float now = score(head);
+    const float next = score((head + 1) % n), fore = score((head + n - 1) % n);
+    const float best = n < 2 ? 0.f : std::max(next, fore);
+    if (best <= 0.f || best < now * kSwitchGain) return;
+    // the ring's side slots turn it: "Image_weapon2" to the next weapon,
+    // "Image_weapon3" to the one before
+    if (tapSlot(touches, next >= fore ? "Image_weapon2" : "Image_weapon3")) ++m_switches;
+}
+
+bool AutoPlayer::tapSlot(engine::EventDispatcher* touches, const char* name) {
+    auto* slot = engine::ui::LayoutLoader::seekNodeByName<engine::ui::Widget>(m_battle.get(), name);
+    if (!slot || !slot->getParent()) return false;
+    tap(touches, slot->getParent()->convertToWorldSpace(slot->getPosition()));
+    m_switchWait = kSwitchPause;
+    return true;
 }

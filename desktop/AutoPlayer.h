@@ -4,7 +4,13 @@
 // with a hostage near the line of fire. While a boss fights, a second finger taps a
 // skill button now and then: the shield when the cat is hurt, else the bomb,
 // else the freeze, only a skill with a charge left that is not cooling down
-// (so it never opens the offer to buy one). Drops need no touch: they fly to
+// (so it never opens the offer to buy one). With more than one weapon worn
+// it turns the weapon ring to the best weapon for the moment: one with
+// bullets rather than one reloading, against a boss the strongest, against
+// a crowd the spread and bomb guns a little sooner, near hostages a gun
+// whose shots neither spread nor chain (a tap on the ring's
+// side slot, as a player does); an empty weapon that does not refill by
+// itself (a level without reloading) is reloaded by a tap on the front slot. Drops need no touch: they fly to
 // the cat by themselves. It remembers the last battle so the outcome can be
 // told once it is over.
 #pragma once
@@ -57,6 +63,12 @@ private:
     void lift(engine::EventDispatcher* touches);
     // Taps one skill button when a boss fights and a skill is ready.
     void useSkills(engine::EventDispatcher* touches);
+    // Turns the weapon ring when a neighbour of the weapon in front is
+    // clearly better now; `crowd` monsters are in the field.
+    void switchWeapons(engine::EventDispatcher* touches, int crowd, bool bossFights, bool hostages);
+    void tap(engine::EventDispatcher* touches, engine::Vec2 at);
+    // Taps a slot of the weapon ring's panel by its widget name.
+    bool tapSlot(engine::EventDispatcher* touches, const char* name);
 
     static constexpr int kFinger = 7;
     static constexpr int kSkillFinger = 8;
@@ -65,7 +77,20 @@ private:
     static constexpr int kSkillPause = 45;
     static constexpr float kShieldBelow = 0.6f;
     // How near the path of a shot a hostage may stand.
-    static constexpr float kHostageClearance = 70.f;
+    static constexpr float kHostageClearance = 110.f;
+    // The top bar (hit points, progress, the pause button) starts here.
+    static constexpr float kTopBar = 1170.f;
+    // Frames between two turns of the weapon ring (a turn takes 0.4 s), and
+    // how much better a neighbour must be to be turned to.
+    static constexpr int kSwitchPause = 40;
+    static constexpr float kSwitchGain = 1.15f;
+    // Monsters in the field that make a crowd, and the weight the area
+    // weapons (spread, bomb) get against one.
+    static constexpr int kCrowd = 4;
+    static constexpr float kCrowdWeight = 1.4f;
+    // The weight of the weapons whose shots spread or chain (spread, bomb,
+    // electromagnetic) while a hostage is in the field.
+    static constexpr float kNearHostageWeight = 0.05f;
     bool m_endWithBattle;
     bool m_installed = false;
     bool m_down = false;
@@ -81,10 +106,24 @@ private:
     int m_skillWait = 0;
     int m_skillsUsed = 0;
     uint64_t m_bossFrames = 0;
+    int m_switchWait = 0;
+    int m_switches = 0;
+    bool m_bossFights = false;
 
 public:
     // Skill buttons tapped in this battle.
     int getSkillsUsed() const { return m_skillsUsed; }
     // Frames in which a boss fought.
     uint64_t getBossFrames() const { return m_bossFrames; }
+    // Turns of the weapon ring in this battle.
+    int getWeaponSwitches() const { return m_switches; }
+    // How the policy rates a weapon at its level for the moment: its damage
+    // per second, nothing while it reloads or its magazine is empty, more
+    // for an area weapon against a crowd (the boss is no crowd), next to
+    // nothing for a weapon whose shots spread or chain while hostages are
+    // in the field.
+    static float weaponScore(int bulletType, float damagePerSecond, bool ready, bool crowd, bool hostages);
+    // Spread shots, bomb blasts and chaining shots (bullet types 3, 4, 7)
+    // reach past the aim.
+    static bool spreadsOrChains(int bulletType);
 };

@@ -168,6 +168,8 @@ CampaignSimulator::Battle CampaignSimulator::playBattle(int star, int level, uin
         result.seconds = float(player.getBattleFrames()) / 60.f;
         result.healthLeft = player.getHealthLeft();
         result.loseReason = player.getLoseReason();
+        engine::log("simulation: %d-%d played %.0f s, %d skills used, %d weapon switches", star, level,
+                    double(result.seconds), player.getSkillsUsed(), player.getWeaponSwitches());
         player.uninstall();
         engine::Director::destroyInstance();
     }
