@@ -93,7 +93,7 @@ void AutoPlayer::step() {
         if (hostageInLine(from, at, hostages)) continue;
         if (!lowest || e->getWorldPosition().y < lowest->getWorldPosition().y) lowest = e.get();
     }
-    useSkills(touches);
+    useSkills(touches, crowd, !hostages.empty());
     switchWeapons(touches, crowd, m_bossFights, !hostages.empty());
     // while a hostage is in the field, shots that spread or chain are held
     // until the ring has turned to a gun that fires straight
@@ -131,7 +131,7 @@ void AutoPlayer::lift(engine::EventDispatcher* touches) {
     m_down = false;
 }
 
-void AutoPlayer::useSkills(engine::EventDispatcher* touches) {
+void AutoPlayer::useSkills(engine::EventDispatcher* touches, int crowd, bool hostages) {
     bool bossFights = false;
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
         auto* boss = dynamic_cast<Boss*>(e.get());
@@ -145,7 +145,7 @@ void AutoPlayer::useSkills(engine::EventDispatcher* touches) {
         return;
     }
     auto* items = dynamic_cast<ItemManager*>(m_battle->getChildByName(ItemManager::kName));
-    if (!bossFights || !items) return;
+    if (!items || (!bossFights && !m_skillsEverywhere)) return;
     auto ready = [items](SkillInfo::SkillType type) {
         SkillBase* skill = items->getSkill(type);
         return skill && skill->getCanUse() && skill->getCurrentNum() > 0;
@@ -155,7 +155,9 @@ void AutoPlayer::useSkills(engine::EventDispatcher* touches) {
     SkillInfo::SkillType pick = SkillInfo::SkillNone;
     if (hurt && ready(SkillInfo::SkillShield) && !cat->getChildByName("shield"))
         pick = SkillInfo::SkillShield;
-    else if (ready(SkillInfo::SkillBomb))
+    else if (!bossFights && crowd < kCrowd)
+        pick = SkillInfo::SkillNone;  // outside boss fights the bomb and the freeze wait for a crowd
+    else if (!hostages && ready(SkillInfo::SkillBomb))
         pick = SkillInfo::SkillBomb;
     else if (ready(SkillInfo::SkillFreeze))
         pick = SkillInfo::SkillFreeze;

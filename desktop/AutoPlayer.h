@@ -1,17 +1,19 @@
 // The autoplay policy of the desktop runner: every frame, a finger on the
 // lowest monster inside the field of the running battle (the trigger held while one is
 // there), lifted when none is. Hostages are never aimed at, nor is a monster
-// with a hostage near the line of fire. While a boss fights, a second finger taps a
-// skill button now and then: the shield when the cat is hurt, else the bomb,
-// else the freeze, only a skill with a charge left that is not cooling down
+// with a hostage near the line of fire. While a boss fights (on request in
+// every fight, the bomb and the freeze then against a crowd), a second finger
+// taps a skill button now and then: the shield when the cat is hurt, else the
+// bomb, else the freeze, only a skill with a charge left that is not cooling down
 // (so it never opens the offer to buy one). With more than one weapon worn
 // it turns the weapon ring to the best weapon for the moment: one with
 // bullets rather than one reloading, against a boss the strongest, against
 // a crowd the spread and bomb guns a little sooner, near hostages a gun
-// whose shots neither spread nor chain (a tap on the ring's
-// side slot, as a player does); an empty weapon that does not refill by
-// itself (a level without reloading) is reloaded by a tap on the front slot. Drops need no touch: they fly to
-// the cat by themselves. It remembers the last battle so the outcome can be
+// whose shots neither spread nor chain (a tap on the ring's side slot, as a
+// player does); an empty weapon that does not refill by itself (a level
+// without reloading) is reloaded by a tap on the front slot. No bomb goes off
+// while a hostage is in the field. Drops need no touch: they fly to the cat
+// by themselves. It remembers the last battle so the outcome can be
 // told once it is over.
 #pragma once
 
@@ -35,6 +37,9 @@ public:
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
+    // Skills outside boss fights too, as a player does on a second try: the
+    // shield when hurt, the bomb or the freeze against a crowd.
+    void setSkillsEverywhere(bool on) { m_skillsEverywhere = on; }
     // Plays from the next frame on, as a per-frame update of the director.
     void install();
     void uninstall();
@@ -62,7 +67,7 @@ private:
     void step();
     void lift(engine::EventDispatcher* touches);
     // Taps one skill button when a boss fights and a skill is ready.
-    void useSkills(engine::EventDispatcher* touches);
+    void useSkills(engine::EventDispatcher* touches, int crowd, bool hostages);
     // Turns the weapon ring when a neighbour of the weapon in front is
     // clearly better now; `crowd` monsters are in the field.
     void switchWeapons(engine::EventDispatcher* touches, int crowd, bool bossFights, bool hostages);
@@ -109,6 +114,7 @@ private:
     int m_switchWait = 0;
     int m_switches = 0;
     bool m_bossFights = false;
+    bool m_skillsEverywhere = false;
 
 public:
     // Skill buttons tapped in this battle.

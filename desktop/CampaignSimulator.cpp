@@ -155,6 +155,7 @@ CampaignSimulator::Battle CampaignSimulator::playBattle(int star, int level, uin
         // nothing is drawn: the same logic, a fraction of the time
         director->setRenderer(nullptr);
         AutoPlayer player(false);
+        player.setSkillsEverywhere(m_retry);
         player.install();
         const int maxFrames = int(maxSeconds * 60.f) + 60 * 30;  // the route in and the game-over layer
         for (int frame = 0; frame < maxFrames && !player.isSettled(); ++frame) {
@@ -271,17 +272,46 @@ std::pair<int, int> CampaignSimulator::spend(const std::string& after) {
             config->storeSkillNum();
         }
     }
+    for (int sid : kSkinSids)
+        if (config->checkCatSkinIsHave(sid)) markBought("skin", sid);
+    return {std::max(0, gold0 - config->getCurrentGold()), std::max(0, fish0 - config->getCurrentFish())};
+}
+
+void CampaignSimulator::outfit(int star, int level) {
+    GameConfig* config = GameConfig::getInstance();
+    PetManage* pets = PetManage::getInstance();
+    config->loadTollgateFile(star, level, true);
+    // a level that is lost with its hostages is played with guns that fire
+    // straight and a pet whose shots do not chain (chains and spreads reach
+    // a hostage beside the aim)
+    bool hostages = false;
+    for (const GameTaskAwardInfo& task : config->getTollgateConfig().tasks) hostages |= task.taskid == 12;
+    auto reachesPast = [](int bulletType) { return bulletType == 3 || bulletType == 4 || bulletType == 7; };
+    // the three strongest weapons owned are worn, the strongest in front
+    std::vector<WeaponData*> owned;
+    for (int sid = 1; sid <= kMaxWeaponSid; ++sid) {
+        WeaponData* w = config->getWeaponDataBySid(sid);
+        if (w && config->checkWeaponIsHave(sid) && !(hostages && reachesPast(int(w->getBulletType())))) owned.push_back(w);
+    }
+    std::stable_sort(owned.begin(), owned.end(), [](WeaponData* a, WeaponData* b) {
+        return a->getSecondAtkPowerByLv(a->getCurLv()) > b->getSecondAtkPowerByLv(b->getCurLv());
+    });
+    if (owned.size() > 3) owned.resize(3);
+    std::vector<int> worn;
+    for (WeaponData* w : owned) worn.push_back(w->getSid());
+    if (!worn.empty() && worn != config->getWearWeaponVec()) {
+        config->getWearWeaponVec() = worn;
+        config->saveWeaponData();
+    }
     // the best pet owned follows
     int bestPet = -1;
     for (int k = 0; k < kPets; ++k) {
         Pet* p = pets->getPet(k);
-        if (p && pets->isUnlock(k) && (bestPet < 0 || p->getAbility() > pets->getPet(bestPet)->getAbility()))
-            bestPet = k;
+        if (!p || !pets->isUnlock(k)) continue;
+        if (hostages && reachesPast(config->getPetInfo(p->getSid()).bulletType)) continue;
+        if (bestPet < 0 || p->getAbility() > pets->getPet(bestPet)->getAbility()) bestPet = k;
     }
     if (bestPet >= 0 && !pets->isFollow(bestPet)) pets->setFollow(bestPet);
-    for (int sid : kSkinSids)
-        if (config->checkCatSkinIsHave(sid)) markBought("skin", sid);
-    return {std::max(0, gold0 - config->getCurrentGold()), std::max(0, fish0 - config->getCurrentFish())};
 }
 
 void CampaignSimulator::noteShop() {
@@ -335,6 +365,8 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
             for (int attempt = 1; attempt <= m_options.attempts && !row.won; ++attempt) {
                 const int gold0 = GameConfig::getInstance()->getCurrentGold();
                 const int fish0 = GameConfig::getInstance()->getCurrentFish();
+                outfit(star, level);
+                m_retry = attempt > 1;
                 const Battle battle = playBattle(star, level, battleSeed(seed, star, level, attempt));
                 if (!shopNoted) noteShop(), shopNoted = true;
                 row.attempts = attempt;

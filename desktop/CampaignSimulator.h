@@ -69,12 +69,17 @@ public:
     Battle playBattle(int star, int level, uint32_t seed, float maxSeconds = 600.f);
     // The spending policy between battles: the strongest weapon it can
     // afford, a pet, upgrades of the worn weapons while money stays for the
-    // next unlock, skills refilled, the best pet follows, the strongest
-    // weapons worn. Returns the gold and fish spent.
+    // next unlock, skills refilled. Returns the gold and fish spent.
     std::pair<int, int> spend(const std::string& after);
+    // Before a battle of that level: the three strongest weapons owned
+    // are worn (the strongest in front) and the best pet follows; on a level
+    // with hostages to keep, no weapon or pet whose shots spread or chain.
+    void outfit(int star, int level);
 
 private:
     void noteShop();
     SimulationOptions m_options;
     std::vector<ShopRow> m_shop;
+    // a lost level is tried again with skills in every fight
+    bool m_retry = false;
 };
