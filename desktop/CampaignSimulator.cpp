@@ -20,6 +20,8 @@
 #include "data/GameData.h"
 #include "data/Pet.h"
 #include "data/PetManage.h"
+#include "data/ShopPropData.h"
+#include "data/XMLData.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
@@ -47,6 +49,8 @@ constexpr int kPets = 3;
 constexpr int kSkinSids[] = {2, 3};
 // skills are refilled to this many charges between battles
 constexpr int kSkillStock = 2;
+// the charges of each skill bought before trying a lost level again
+constexpr int kRetrySkillStock = 6;
 
 std::string seedFile(const std::string& report, uint32_t seed, const char* suffix) {
     return report + "/seeds/seed-" + std::to_string(seed) + suffix;
@@ -178,7 +182,7 @@ CampaignSimulator::Battle CampaignSimulator::playBattle(int star, int level, uin
     return result;
 }
 
-std::pair<int, int> CampaignSimulator::spend(const std::string& after) {
+std::pair<int, int> CampaignSimulator::spend(const std::string& after, bool lost) {
     GameConfig* config = GameConfig::getInstance();
     PetManage* pets = PetManage::getInstance();
     const int gold0 = config->getCurrentGold(), fish0 = config->getCurrentFish();
@@ -246,7 +250,7 @@ std::pair<int, int> CampaignSimulator::spend(const std::string& after) {
             const bool fish = w->getUpNeedFish() > 0;
             const int cost = fish ? w->getUpNeedFish() : w->getUpNeedGood();
             const int currency = fish ? GameItems::Fish : GameItems::Gold;
-            if (cost <= 0 || money(currency) - cost < reserve(currency)) continue;
+            if (cost <= 0 || money(currency) - cost < (lost ? 0 : reserve(currency))) continue;
             if (!worn || w->getSecondAtkPowerByLv(w->getCurLv()) > worn->getSecondAtkPowerByLv(worn->getCurLv()))
                 worn = w;
         }
@@ -259,14 +263,17 @@ std::pair<int, int> CampaignSimulator::spend(const std::string& after) {
             }
         }
     }
-    // skills refilled while money stays for the next unlock
+    // skills refilled while money stays for the next unlock (after a lost
+    // try whatever the next unlock)
     for (SkillInfo::SkillType type : {SkillInfo::SkillShield, SkillInfo::SkillBomb, SkillInfo::SkillFreeze}) {
         const SkillInfo skill = config->getSkillByType(type);
         const GameItem item = type == SkillInfo::SkillShield  ? GameItems::Shield
                               : type == SkillInfo::SkillBomb ? GameItems::Bomb
                                                              : GameItems::Freeze;
-        while (skill.price > 0 && config->getGameItem(item) < kSkillStock &&
-               money(skill.tag) - skill.price >= reserve(skill.tag)) {
+        while (skill.price > 0 && config->getGameItem(item) < (lost ? kRetrySkillStock : kSkillStock)) {
+            // after a lost try, gold buys the fish the skills cost
+            if (lost && money(skill.tag) < skill.price && !buyCurrency(skill.tag)) break;
+            if (money(skill.tag) - skill.price < (lost ? 0 : reserve(skill.tag))) break;
             if (!pay(skill.tag, skill.price)) break;
             config->changeSkillNum(type, 1);
             config->storeSkillNum();
@@ -275,6 +282,27 @@ std::pair<int, int> CampaignSimulator::spend(const std::string& after) {
     for (int sid : kSkinSids)
         if (config->checkCatSkinIsHave(sid)) markBought("skin", sid);
     return {std::max(0, gold0 - config->getCurrentGold()), std::max(0, fish0 - config->getCurrentFish())};
+}
+
+bool CampaignSimulator::buyCurrency(int currency) {
+    GameConfig* config = GameConfig::getInstance();
+    // the store's cheapest pack of that currency paid in the other one
+    ShopPropData* best = nullptr;
+    for (const auto& [sid, row] : XMLData::getInstance()->getShopPropDataMap()) {
+        if (!row || row->getAddType() != currency || row->getAddNum() <= 0 || row->getPriceType() == currency) continue;
+        if (row->getPriceType() != GameItems::Gold && row->getPriceType() != GameItems::Fish) continue;
+        if (!best || row->getPrice() < best->getPrice()) best = row;
+    }
+    if (!best) return false;
+    const int price = int(best->getPrice());
+    const bool paid = best->getPriceType() == GameItems::Fish ? config->changeAndSaveFishNum(-price)
+                                                               : config->changeAndSaveGoldNum(-price);
+    if (!paid) return false;
+    if (currency == GameItems::Fish)
+        config->changeAndSaveFishNum(best->getAddNum());
+    else
+        config->changeAndSaveGoldNum(best->getAddNum());
+    return true;
 }
 
 void CampaignSimulator::outfit(int star, int level) {
@@ -354,6 +382,8 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
     GameConfig::getInstance()->loadAllData();
     std::vector<LevelRow> rows;
     bool shopNoted = false;
+    // the last ordinary level won: played again when a level is lost twice
+    std::pair<int, int> lastWon{0, 0};
     for (int star = 1; m_options.maxStar == 0 || star <= m_options.maxStar; ++star) {
         if (!GameConfig::getInstance()->loadTollgateFile(star, 1, true)) break;
         for (int level = 1; m_options.maxLevel == 0 || level <= m_options.maxLevel; ++level) {
@@ -382,10 +412,32 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
                                                           : "the battle did not end");
                 row.goldEarned += std::max(0, GameConfig::getInstance()->getCurrentGold() - gold0);
                 row.fishEarned += std::max(0, GameConfig::getInstance()->getCurrentFish() - fish0);
+                if (!battle.won && attempt < m_options.attempts) {
+                    // from the second lost try on, the last level won is played
+                    // again, once more each time, for its base award
+                    for (int replay = 1; replay < attempt && lastWon.first > 0; ++replay) {
+                        const int g = GameConfig::getInstance()->getCurrentGold();
+                        const int f = GameConfig::getInstance()->getCurrentFish();
+                        m_retry = false;
+                        outfit(lastWon.first, lastWon.second);
+                        const uint32_t again0 = battleSeed(seed, lastWon.first, lastWon.second, 100 + attempt * 10 + replay);
+                        const Battle again = playBattle(lastWon.first, lastWon.second, again0);
+                        engine::log("simulation: seed %u played %d-%d again before trying %d-%d once more: %s", seed,
+                                    lastWon.first, lastWon.second, star, level, again.won ? "won" : "lost");
+                        row.seconds += again.seconds;
+                        row.goldEarned += std::max(0, GameConfig::getInstance()->getCurrentGold() - g);
+                        row.fishEarned += std::max(0, GameConfig::getInstance()->getCurrentFish() - f);
+                    }
+                    // a lost try is followed by shopping: upgrades, and skills to spare
+                    const auto [gold, fish] = spend(std::to_string(star) + "-" + std::to_string(level), true);
+                    row.goldSpent += gold;
+                    row.fishSpent += fish;
+                }
             }
+            if (row.won && GameConfig::getInstance()->getTollgateType(star, level) != 1) lastWon = {star, level};
             const auto [gold, fish] = spend(std::to_string(star) + "-" + std::to_string(level));
-            row.goldSpent = gold;
-            row.fishSpent = fish;
+            row.goldSpent += gold;
+            row.fishSpent += fish;
             row.roleLevel = GameConfig::getInstance()->getCurrentLevel();
             row.gold = GameConfig::getInstance()->getCurrentGold();
             row.fish = GameConfig::getInstance()->getCurrentFish();

@@ -69,12 +69,17 @@ public:
     Battle playBattle(int star, int level, uint32_t seed, float maxSeconds = 600.f);
     // The spending policy between battles: the strongest weapon it can
     // afford, a pet, upgrades of the worn weapons while money stays for the
-    // next unlock, skills refilled. Returns the gold and fish spent.
-    std::pair<int, int> spend(const std::string& after);
+    // next unlock, skills refilled; after a lost try every upgrade it can
+    // pay and more skill charges, gold changed into fish for them.
+    // Returns the gold and fish spent.
+    std::pair<int, int> spend(const std::string& after, bool lost = false);
     // Before a battle of that level: the three strongest weapons owned
     // are worn (the strongest in front) and the best pet follows; on a level
     // with hostages to keep, no weapon or pet whose shots spread or chain.
     void outfit(int star, int level);
+    // Buys the store's cheapest pack of that currency (fish or gold) with
+    // the other one; false when none is affordable.
+    bool buyCurrency(int currency);
 
 private:
     void noteShop();

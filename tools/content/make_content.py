@@ -26,11 +26,37 @@ ROLE_LEVELS = 30
 BASE_WAVES = 10           # wave entries of level 1-1
 WAVES_PER_LEVEL = 1.2     # added per level number overall
 HP_GROWTH = 1.15          # monster hit points per star
-ATK_GROWTH = 1            # attack of the shooting and crashing monsters per star (4 + this x star)
+HP_STAR = [1.8, 1.3, 1.0, 1.0, 1.0, 1.0]   # and a factor of each star's own
+ATK_BASE, ATK_GROWTH = 6, 1   # attack of the shooting and crashing monsters: base + growth x star
 BOSS_HP = [900, 1600, 2600, 4000, 5800, 8000]
+BOSS_ATK = (8, 2)         # a boss bullet's attack: base + growth x star
+BOSS_VOLLEY = (3, 0.5)    # bullets of its repeat shot: base + growth x star
 BASE_DELAY = 1.6          # seconds between releases in star 1
 DELAY_FLOOR = 0.55
-PIECE_CHANCE = 0.06       # chance that a marked monster drops a hero piece
+# the chance that a wave entry of a shooting kind shoots: base + per star +
+# per level number within the star (at most 1)
+SHOOT_CHANCE = (0.35, 0.08, 0.02)
+# seconds between the shots of a shooting monster: first - per star x star, at least the floor
+SHOT_INTERVAL = (2.0, 0.15, 1.0)
+PIECE_CHANCE = 0.85       # chance that the marked monster of a piece level drops its hero piece
+# Pressure of single levels, found with the campaign simulator and
+# tools/content/tune_levels.py: it scales the shooting chance, and the
+# number and the density of the releases by its square root; on a boss
+# level the boss's hit points too. Levels not listed have 1.
+LEVEL_PRESSURE = {
+    (1, 1): 4.00, (1, 2): 4.00, (1, 3): 4.00, (1, 4): 3.69, (1, 5): 4.00,
+    (1, 6): 1.25, (1, 7): 4.00, (1, 8): 1.56, (1, 9): 1.50, (1, 10): 3.33,
+    (2, 1): 0.68, (2, 2): 0.73, (2, 3): 0.75, (2, 4): 2.05, (2, 5): 1.10,
+    (2, 6): 0.87, (2, 7): 0.68, (2, 8): 0.90, (2, 9): 1.08, (2, 10): 1.35,
+    (3, 1): 1.06, (3, 2): 0.78, (3, 3): 1.35, (3, 4): 1.19, (3, 5): 1.15,
+    (3, 6): 0.72, (3, 7): 0.62, (3, 8): 1.15, (3, 9): 0.82, (3, 10): 1.08,
+    (4, 1): 0.61, (4, 2): 0.52, (4, 3): 0.57, (4, 4): 0.63, (4, 5): 0.84,
+    (4, 6): 0.50, (4, 7): 0.38, (4, 8): 0.83, (4, 10): 0.35,
+    (5, 1): 0.71, (5, 2): 1.54, (5, 3): 0.82, (5, 4): 0.62, (5, 5): 0.64,
+    (5, 6): 0.94, (5, 7): 0.94, (5, 8): 0.86, (5, 9): 0.50, (5, 10): 0.43,
+    (6, 1): 0.69, (6, 2): 0.53, (6, 3): 0.73, (6, 4): 0.49, (6, 5): 0.44,
+    (6, 6): 0.35, (6, 7): 0.36, (6, 8): 0.52, (6, 9): 0.62, (6, 10): 0.58,
+}
 # the economy of one pass through the campaign (see docs/content.md)
 BASE_GOLD, GOLD_STEP = 80, 25     # base award gold at overall level n: 80 + 25 n (bosses twice)
 BASE_EXP, EXP_STEP = 20, 3        # base award experience: 20 + 3 n (bosses twice)
@@ -67,6 +93,14 @@ def fmt(x):
 
 OUTPUT = {}
 rng = random.Random(SEED)
+
+def level_rng(s, l):
+    """Each level draws from its own generator, so that tuning one level
+    leaves the others as they are."""
+    return random.Random(SEED * 1000 + s * 100 + l)
+
+def pressure(s, l):
+    return LEVEL_PRESSURE.get((s, l), 1.0)
 
 # Where each language's copy of a table goes, and the index of its texts in
 # the (Chinese, English) pairs. Localised tables (skills, tasks, tips) are
@@ -108,21 +142,23 @@ for s in range(1, STARS + 1):
         mid = s * 100 + k
         arm = "monster_%s" % suffix  # game/monster/<file>.ExportJson, armature <file>
         armatures.add(arm)
-        row = {"id": mid, "name": zh, "type": mtype, "level": s, "hp": int(round(hp * scale * (1 + 0.15 * (s - 1)))),
+        row = {"id": mid, "name": zh, "type": mtype, "level": s, "hp": int(round(hp * scale * (1 + 0.15 * (s - 1)) * HP_STAR[s - 1])),
                "file": arm, "speed": monster_speed(mtype, vy * (1 + 0.06 * (s - 1))), "accelerate": "0,0",
-               "attnum": 4 + ATK_GROWTH * s if mtype in (1, 2) else (10 + 3 * s if mtype == 3 else 0),
-               "attType": att, "shotInterval": fmt(max(1.2, 3.2 - 0.3 * s)) if shooter else "0",
+               "attnum": ATK_BASE + ATK_GROWTH * s if mtype in (1, 2) else (10 + 3 * s if mtype == 3 else 0),
+               "attType": att, "shotInterval": fmt(max(SHOT_INTERVAL[2], SHOT_INTERVAL[0] - SHOT_INTERVAL[1] * s)) if shooter else "0",
                "mskill": 1 if (suffix == "dart" and s >= 3) else 0}
         monsters.append(row)
         monster_names[mid] = (zh, en)
     bid = s * 100 + 50
     arm = "boss_%d" % s
     armatures.add(arm)
-    monsters.append({"id": bid, "name": BOSS_ZH[s - 1], "type": 101, "level": s, "hp": BOSS_HP[s - 1], "file": arm,
-                     "speed": "0,-40", "accelerate": "0,0", "attnum": 10 + 4 * s, "attType": 1,
+    monsters.append({"id": bid, "name": BOSS_ZH[s - 1], "type": 101, "level": s,
+                     "hp": int(round(BOSS_HP[s - 1] * pressure(s, LEVELS_PER_STAR))), "file": arm,
+                     "speed": "0,-40", "accelerate": "0,0", "attnum": BOSS_ATK[0] + BOSS_ATK[1] * s, "attType": 1,
                      "shotInterval": fmt(1.4 - 0.1 * s), "mskill": 0,
                      "_attacks": [
-                         {"attType": 1, "attStyle": 2, "bulletNum": 3 + s, "shotInterval": fmt(2.5 - 0.2 * s)},
+                         {"attType": 1, "attStyle": 2, "bulletNum": int(BOSS_VOLLEY[0] + BOSS_VOLLEY[1] * s),
+                          "shotInterval": fmt(2.5 - 0.2 * s)},
                          {"attType": 3, "attStyle": 1, "bulletNum": 2 + s // 2, "shotInterval": fmt(3.5 - 0.2 * s)},
                          {"attType": 2, "attStyle": 3, "bulletNum": 1, "shotInterval": "6"},
                      ]})
@@ -311,6 +347,8 @@ def ownership_schedule(task_awards):
 # for nothing: their win screen pays only what was picked up.
 TASK_CYCLE = [2, 5, 7, 3, 9, 6, 8, 10, 5, 2, 11, 9, 6, 7, 3, 8]
 HOSTAGE_LEVEL = 6         # level index with hostages to keep (task 12)
+HOSTAGES = 2              # hostages it sends
+HOSTAGE_LOSSES = 2        # hostages lost that lose the level
 
 def task_kinds(s, l):
     if is_gift(l):
@@ -354,7 +392,7 @@ owned_before, bought_at = ownership_schedule(money_awards)
 def monster_pool(s, l):
     base = s * 100
     pool = [base + 1, base + 1, base + 3]
-    if l >= 2: pool += [base + 2]
+    pool += [base + 2]
     if l >= 3 or s > 1: pool += [base + 4]
     if l >= 4 or s > 1: pool += [base + 5]
     if s >= 2: pool += [base + 8]
@@ -372,14 +410,16 @@ def piece_drops(s, l):
     if is_boss(l):
         return (item, 2 if item == 7 else 3, 1.0)
     levels = (3, 7, 9) if item == 7 else (2, 3, 4, 6, 7, 8, 9)
-    return (item, 1, PIECE_CHANCE * 4) if l in levels else None
+    return (item, 1, PIECE_CHANCE) if l in levels else None
 
 levels = {}
 for s in range(1, STARS + 1):
     for l in range(1, LEVELS_PER_STAR + 1):
         n = overall(s, l)
-        count = int(BASE_WAVES + WAVES_PER_LEVEL * (n - 1))
-        delay = max(DELAY_FLOOR, BASE_DELAY - 0.05 * (n - 1))
+        rng = level_rng(s, l)
+        push = pressure(s, l)
+        count = int((BASE_WAVES + WAVES_PER_LEVEL * (n - 1)) * push ** 0.5)
+        delay = max(DELAY_FLOOR, BASE_DELAY - 0.05 * (n - 1)) / push ** 0.5
         base = s * 100
         pool = monster_pool(s, l)
         gift = is_gift(l)
@@ -419,7 +459,7 @@ for s in range(1, STARS + 1):
                 waves[pos]["monsterID"] = base + 6
                 waves[pos]["startPosX"] = "%d" % rng.randrange(120, 601, 40)
         if l == HOSTAGE_LEVEL:
-            for j in range(2):
+            for j in range(HOSTAGES):
                 pos = rng.randrange(3, len(waves) - 1)
                 if pos == count // 2 - 1:
                     pos += 1
@@ -458,12 +498,13 @@ for s in range(1, STARS + 1):
             elif kind == 10:
                 args = [int(release + 60 + (120 if boss else 0))]
             elif kind == 12:
-                args = [1]
+                args = [HOSTAGE_LOSSES]
             else:
                 args = []
             tasks.append((kind, args, awards))
         shooters = sorted({w["monsterID"] for w in waves if w["monsterID"] % 100 in (2, 8, 9)})
-        chance = ",".join("%d:%s" % (m, fmt(min(1.0, 0.35 + 0.08 * s + 0.02 * l))) for m in shooters)
+        shoot = min(1.0, (SHOOT_CHANCE[0] + SHOOT_CHANCE[1] * s + SHOOT_CHANCE[2] * l) * push)
+        chance = ",".join("%d:%s" % (m, fmt(shoot)) for m in shooters)
         header = {"mapID": s, "type": 1 if gift else 0, "chanceID": chance}
         lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<tollgate>", "  <object_0 %s>" % attrs(header)]
         for tid, args, awards in tasks:
