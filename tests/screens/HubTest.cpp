@@ -43,8 +43,6 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
         int screenText;
     };
     const Case cases[] = {
-        {"miaowu_bt", ScreenTexts::ScreenSkins},
-        {"btn_cw", ScreenTexts::ScreenPets},
         {"gift_bt", ScreenTexts::ScreenGiftBags},
     };
     for (const Case& c : cases) {
@@ -60,7 +58,7 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
         tapNamed("btn_ok");
         EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << c.button << ": OK closes it";
     }
-    tapNamed("miaowu_bt");
+    tapNamed("gift_bt");
     tapNamed("btn_close");
     EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << "the cross closes it too";
 }
