@@ -136,6 +136,7 @@ TEXTS.update({
 TEXTS.update({
     9: ("Bullets", "子弹数"),
     10: ("Weapons", "武器"),
+    13: ("empty", "空位"),
 })
 
 # The gift bags: 5000 + the offer's id names the picture of its label on the
