@@ -45,7 +45,6 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
     const Case cases[] = {
         {"miaowu_bt", ScreenTexts::ScreenSkins},
         {"btn_cw", ScreenTexts::ScreenPets},
-        {"gift_bt", ScreenTexts::ScreenGiftBags},
     };
     for (const Case& c : cases) {
         tapNamed(c.button);

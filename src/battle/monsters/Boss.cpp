@@ -49,9 +49,9 @@ Boss::~Boss() = default;
 
 Boss* Boss::create(const MonsterInfo& info) { return createAutoreleased<Boss>(info); }
 
-uint32_t Boss::drawRandom() { return static_cast<uint32_t>(randomEngine()()); }
+uint32_t Boss::drawRandom() const { return static_cast<uint32_t>(randomEngine()()); }
 
-float Boss::drawUnit() { return static_cast<float>(double(drawRandom()) / 4294967296.0); }
+float Boss::drawUnit() const { return static_cast<float>(double(drawRandom()) / 4294967296.0); }
 
 float Boss::attackIntervalFor(int level) { return std::max(3.f - 0.1f * static_cast<float>(level), 1.f); }
 

@@ -18,6 +18,7 @@
 #include "screens/weapons/WeaponItem.h"
 #include "screens/weapons/WeaponLayer.h"
 #include "screens/weapons/WeaponUpgradeLayer.h"
+#include "services/GameText.h"
 
 using namespace engine;
 
