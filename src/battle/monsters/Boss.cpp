@@ -102,21 +102,10 @@ void Boss::buildArmature(const std::string& file) {
     addChild(armature, 1);
 }
 
-Rect Boss::getMySize() const {
-    Rect box = m_armature ? m_armature->getBoundingBox() : Rect();
-    if (box.size.width <= 0 || box.size.height <= 0) {
-        const float h = kPlaceholderSize * 0.5f;
-        box = Rect(-h, -h, kPlaceholderSize, kPlaceholderSize);
-    }
-    return box;
-}
+Rect Boss::getMySize() const { return MonsterBase::getMySize(m_armature.get(), kPlaceholderSize); }
 
 bool Boss::init(const MonsterInfo& info) {
-    if (m_armature) {
-        m_armature->getAnimation()->setMovementEventCallFunc(nullptr);
-        m_armature->removeFromParent();
-        m_armature = nullptr;
-    }
+    detachArmature();
     removeShield();
     // a boss handed out again by the pool starts with no actions
     m_actions.clear();
@@ -242,11 +231,7 @@ void Boss::toDestory() {
     if (isLifeEnded()) return;
     aiStopAllAction();
     removeShield();
-    if (m_armature) {
-        m_armature->getAnimation()->setMovementEventCallFunc(nullptr);
-        m_armature->removeFromParent();
-        m_armature = nullptr;
-    }
+    detachArmature();
     setWeaponAction(nullptr);
     MonsterBase::toDestory();
 }

@@ -53,7 +53,6 @@ public:
     // The weapon of the current attack: a normal weapon for kinds 1 and 2,
     // a bomb weapon for 3, none otherwise.
     void initAttType() override;
-    engine::Armature* getArmature() const override { return m_armature.get(); }
 
     virtual BossStatus getState() const { return m_state; }
     virtual void setState(BossStatus state) { m_state = state; }
@@ -146,7 +145,6 @@ private:
     void freeze(float seconds);
     void die(int weaponID);
 
-    engine::RefPtr<engine::Armature> m_armature;
     std::vector<std::unique_ptr<AIAction>> m_owned;
     std::vector<AIAction*> m_actions;
     std::vector<AIAction*> m_attackActions;

@@ -36,12 +36,6 @@ protected:
         GiftBagManage::destroyInstance();
         ScreensTest::TearDown();
     }
-    void enterHub() {
-        launch();
-        route(SceneTag::Login, SceneTag::Main);
-        hub = layerOf<GameMainScene>();
-        ASSERT_NE(hub, nullptr);
-    }
     GameConfig* config() const { return GameConfig::getInstance(); }
     GiftBag* bag(int sid) const { return GiftBagManage::getInstance()->getGiftBag(sid); }
     std::string gameText(int id) const { return GameText::getInstance()->getText(id); }
@@ -80,7 +74,6 @@ protected:
         XMLData::getInstance()->init();
         config()->loadAllData();
     }
-    GameMainScene* hub = nullptr;
 };
 
 class GiftBagEnglishTest : public GiftBagTest {
