@@ -128,6 +128,7 @@ TEXTS = {
 TEXTS.update({
     9: ("Bullets", "子弹数"),
     10: ("Weapons", "武器"),
+    13: ("empty", "空位"),
 })
 
 # The gift bags: 5000 + the offer's id names the picture of its label on the

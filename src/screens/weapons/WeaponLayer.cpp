@@ -300,7 +300,7 @@ void WeaponLayer::changeShowWeapon(int id) {
             m_slots[k]->loadTexture(wornData ? "game/weapon/" + wornData->getIconStyle() : "res/WeaponLayer/gunshadow.png");
             m_slots[k]->setRotation(wornData ? -40.f : 0.f);
         }
-        setText(m_slotNames[k], wornData ? wornData->getName() : "empty");
+        setText(m_slotNames[k], wornData ? wornData->getName() : text(13));
     }
 }
 

@@ -201,7 +201,7 @@ TEST_F(WeaponScreenTest, AtMostThreeWeaponsAreWornAndTheSlotsShowThem) {
     EXPECT_TRUE(wear->isBright());
     press("wearButton");
     EXPECT_EQ(config()->getWearWeaponVec(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(text("name3"), "empty");
+    EXPECT_EQ(text("name3"), "空位") << "the empty slot's caption in the device's language";
     screen->changeShowWeapon(4);
     EXPECT_TRUE(wear->isBright());
     EXPECT_TRUE(wear->isTouchEnabled());
