@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -372,7 +373,14 @@ bool ScriptRunner::runCommands(Application& app, HeadlessBackend& backend) {
         }
         if (!c.language.empty() && c.language != engine::Device::getCurrentLanguageCode()) continue;
         if (!execute(c, app, backend)) return false;
-        m_transcript.push_back(std::to_string(c.line) + ": " + c.verb + (c.args.empty() ? "" : " " + c.args[0]) +
+        std::string where;
+        if (c.verb == "tap") {
+            // where the finger went, in design points: a window run can tap there too
+            char at[48];
+            std::snprintf(at, sizeof at, " at %.0f,%.0f", m_lastTap.x, m_lastTap.y);
+            where = at;
+        }
+        m_transcript.push_back(std::to_string(c.line) + ": " + c.verb + (c.args.empty() ? "" : " " + c.args[0]) + where +
                                " ok (scene " + currentSceneName() + ")");
     }
     return true;
@@ -397,6 +405,7 @@ bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& 
         } else {
             point = Vec2(static_cast<float>(std::atof(c.args[0].c_str())), static_cast<float>(std::atof(c.args[1].c_str())));
         }
+        m_lastTap = point;
         // a finger: down for a few frames, then up, then the frame that reacts
         backend.touchBegan(0, point);
         step(3);

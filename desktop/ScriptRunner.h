@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
+
 namespace engine {
 class Application;
 class HeadlessBackend;
@@ -90,6 +92,7 @@ private:
     int m_restartLine = 0;
     std::string m_language;
     std::map<std::string, int64_t> m_marks;
+    engine::Vec2 m_lastTap;
     std::function<void(bool)> m_autoplay;
     bool m_autoplayOn = false;
     std::vector<Command> m_commands;
