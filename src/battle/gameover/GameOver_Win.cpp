@@ -16,6 +16,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "screens/dialogs/PopDialog.h"
 #include "screens/dialogs/RoleUpLvDialog.h"
 #include "screens/dialogs/ToUtf8.h"
 #include "services/LocaleManager.h"
@@ -99,8 +100,22 @@ bool GameOver_Win::init(const TollgateSettlement& settlement) {
     if (m_normalPanel) m_normalPanel->setVisible(true);
     if (m_awardPanel) m_awardPanel->setVisible(false);
     popIn(m_layout);
-    if (levelUp) addChild(levelUp.get(), 10);
+    queueDialog(levelUp.get());
     return true;
+}
+
+void GameOver_Win::queueDialog(Node* dialog) {
+    if (!dialog) return;
+    // dialogs wait their turn and come after the stars have landed, so the
+    // settlement is seen first and is there again when they close
+    if (!m_dialogs) {
+        m_dialogs = PopDialog::create();
+        if (!m_dialogs) return;
+        addChild(m_dialogs.get());
+        RefPtr<PopDialog> queue = m_dialogs;
+        runAction(Sequence::create(DelayTime::create(kDialogsAfter), CallFunc::create([queue] { queue->begin(); })));
+    }
+    m_dialogs->push(dialog, this);
 }
 
 void GameOver_Win::settle() {
@@ -147,7 +162,8 @@ void GameOver_Win::initNormalView(TollgateSettlement settlement) {
         if (!won) continue;
         star->setScale(3.f);
         star->setVisible(false);
-        star->runAction(Sequence::create(DelayTime::create(0.5f * i), Show::create(), ScaleTo::create(0.5f, 1.f)));
+        star->runAction(Sequence::create(DelayTime::create(kStarDelay * i), Show::create(),
+                                         ScaleTo::create(kStarDrop, 1.f)));
     }
     initTollgateAwdView(settlement);
 }
