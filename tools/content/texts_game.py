@@ -33,11 +33,12 @@ TEXTS = {
     6: ("Unlocks at level %d", "%d级解锁"),
     7: ("Power", "攻击"),
     8: ("Speed", "速度"),
-    11: ("Wear", "穿上"),
-    12: ("Worn", "已穿上"),
-    17: ("Collect %d more fragments to unlock", "还需%d个碎片解锁"),
-    18: ("Locked", "未解锁"),
-    19: ("Unlocked", "已解锁"),
+    # the cat home: title, description caption, the fragments needed, the tip, the count's caption
+    11: ("Cat home", "猫咪小屋"),
+    12: ("About", "介绍"),
+    17: ("Collect %d fragments to unlock this cat.", "集齐%d个碎片即可解锁。"),
+    18: ("Monsters drop fragments in battle!", "战斗中怪物会掉落碎片！"),
+    19: ("Fragments", "碎片"),
     23: ("Bonus", "加成"),
     24: ("Bonus value", "加成数值"),
     25: ("%d gold", "%d金币"),
@@ -69,12 +70,6 @@ TEXTS = {
     3000: ("Settings", "设置"),
     3001: ("Next free video in", "下次免费视频"),
     3002: ("Watch it for 50 fish!", "观看可得50个小鱼干！"),
-    5001: ("Starter bag", "新手礼包"),
-    5002: ("Fish bag", "小鱼干礼包"),
-    5003: ("Gold bag", "金币礼包"),
-    5004: ("Skill bag", "技能礼包"),
-    5005: ("Weapon bag", "武器礼包"),
-    5006: ("Super bag", "超值礼包"),
     # the battle's end and pause overlays
     5201: ("Level cleared!", "闯关成功！"),
     5202: ("Level failed", "闯关失败"),
@@ -130,10 +125,28 @@ TEXTS = {
     5144: ('Weapons worn', '出战武器'),
 }
 
+# The pets screen: the pets' descriptions (the pet table's desc).
+TEXTS.update({
+    1201: ("A brave little chick that pecks at whatever comes close.", "勇敢的小黄鸡，谁靠近就啄谁。"),
+    1202: ("Shoots ice that slows the monsters down.", "发射冰弹，让怪物慢下来。"),
+    1203: ("Quick as lightning, its sparks jump from monster to monster.", "快如闪电，电光在怪物间跳跃。"),
+})
+
 # The weapon screen's captions.
 TEXTS.update({
     9: ("Bullets", "子弹数"),
     10: ("Weapons", "武器"),
+    13: ("empty", "空位"),
+})
+
+# The gift bags: 5000 + the offer's id names the picture of its label on the
+# hub's button (res/btnText/<name>.png); the dialog's refusals.
+TEXTS.update({
+    5001: ("gift_starter", "libao_xinshou"),
+    5002: ("gift_weapon", "libao_wuqi"),
+    5003: ("gift_super", "libao_chaozhi"),
+    5020: ("You already have everything in this bag.", "礼包里的东西你都已经有了。"),
+    5021: ("You have already taken this bag.", "这个礼包已经领取过了。"),
 })
 
 # The store's item names (the shop table's nameTextId).

@@ -20,19 +20,12 @@ constexpr const char* kFallKey = "meteoriteFall";
 
 Meteorite* Meteorite::create(const MonsterInfo& info) { return createAutoreleased<Meteorite>(info); }
 
-void Meteorite::removeArmature() {
-    if (!m_armature) return;
-    m_armature->removeFromParent();
-    m_armature = nullptr;
-}
-
 bool Meteorite::init(const MonsterInfo& info) {
     if (Node* bar = getHealthBar()) bar->setVisible(false);
-    removeArmature();
+    detachArmature();
     if (!MonsterBase::init(info)) return false;
     setisActiveCol(false);
-    m_armature = createArmatureOf(info.file, info.id);
-    addChild(m_armature, 0);
+    attachArmature(info.file, 0);
     initBlood(info.hp, false, Vec2());
     setWeaponAction(nullptr);
     return true;
@@ -103,10 +96,8 @@ void Meteorite::defense(Entity* attacker) {
     int weaponID = 0;
     switch (attacker->getMyType()) {
     case ObjType::AOE: {
-        auto* area = dynamic_cast<AOEEntity*>(attacker);
-        if (!area || area->hasHit(this)) return;
-        area->addHit(this);
-        attackedBy(attacker, 0);
+        AOEEntity* area = takeAreaHit(attacker);
+        if (!area) return;
         weaponID = area->getAOEID();
         break;
     }

@@ -7,6 +7,7 @@
 #include "app/GameGlobal.h"
 #include "app/LoadingBarProgressTo.h"
 #include "battle/BattleWorld.h"
+#include "battle/bonus/AOEEntity.h"
 #include "battle/bonus/BonusEntity.h"
 #include "battle/effects/Toast.h"
 #include "battle/entity/BonusPool.h"
@@ -111,6 +112,31 @@ Armature* MonsterBase::createArmatureOf(const std::string& file, int monsterID) 
         armature = Armature::create();
     }
     return armature;
+}
+
+void MonsterBase::attachArmature(const std::string& file, int z) {
+    // the loading scene normally brings the battle's armatures; one it
+    // missed is loaded here, once
+    m_armature = createArmatureOf(file, getMonsterID());
+    addChild(m_armature, z);
+}
+
+void MonsterBase::detachArmature() {
+    if (!m_armature) return;
+    if (ArmatureAnimation* animation = m_armature->getAnimation()) {
+        animation->setMovementEventCallFunc(nullptr);
+        animation->setFrameEventCallFunc(nullptr);
+    }
+    m_armature->removeFromParent();
+    m_armature = nullptr;
+}
+
+AOEEntity* MonsterBase::takeAreaHit(Entity* attacker) {
+    auto* area = dynamic_cast<AOEEntity*>(attacker);
+    if (!area || area->hasHit(this)) return nullptr;
+    area->addHit(this);
+    attackedBy(attacker, 0);
+    return area;
 }
 
 Rect MonsterBase::getMySize(const Armature* armature, float fallback) {

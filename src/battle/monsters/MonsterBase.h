@@ -13,10 +13,12 @@
 #include "battle/bullets/BulletInfo.h"
 #include "battle/entity/Entity.h"
 #include "data/GameRecords.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class Armature;
 }
+class AOEEntity;
 class WeaponAction;
 
 // One value per monster; each kind uses a subset.
@@ -54,7 +56,7 @@ public:
     // takes over the movement moves the monster through it).
     virtual void moveStep(float enemyDt) { updatePos(enemyDt); }
     // Its skeleton, null for a monster drawn without one.
-    virtual engine::Armature* getArmature() const { return nullptr; }
+    virtual engine::Armature* getArmature() const { return m_armature.get(); }
     // Each kind runs its own state machine; this only stores the state.
     virtual void changeState(MonsterState state) { m_monsterState = state; }
     // Makes the weapon the kind fires; by default none.
@@ -140,6 +142,18 @@ public:
 protected:
     MonsterBase();
     ~MonsterBase() override;
+
+    // Shows the armature the definition's file names (createArmatureOf) as
+    // the child at z.
+    void attachArmature(const std::string& file, int z);
+    // Takes the armature away, its callbacks cleared first; nothing when
+    // there is none.
+    void detachArmature();
+    // An area effect hits a monster once: the area when this is its first
+    // hit (taken), null when it has hit already or is no area.
+    AOEEntity* takeAreaHit(Entity* attacker);
+
+    engine::RefPtr<engine::Armature> m_armature;
 
 private:
     struct LaserTimer {
