@@ -51,6 +51,8 @@ constexpr int kSkinSids[] = {2, 3};
 constexpr int kSkillStock = 2;
 // the charges of each skill bought before trying a lost level again
 constexpr int kRetrySkillStock = 6;
+// gold kept back when gold buys fish for an unlock
+constexpr int kSpareGold = 3000;
 
 std::string seedFile(const std::string& report, uint32_t seed, const char* suffix) {
     return report + "/seeds/seed-" + std::to_string(seed) + suffix;
@@ -252,6 +254,23 @@ std::pair<int, int> CampaignSimulator::spend(const std::string& after, bool lost
             bought = true;
         }
         if (bought) continue;
+        // gold to spare buys the fish an unlocked weapon or pet still lacks
+        int fishWanted = 0;
+        for (int sid = 1; sid <= kMaxWeaponSid; ++sid) {
+            WeaponData* w = config->getWeaponDataBySid(sid);
+            if (w && !config->checkWeaponIsHave(sid) && w->getNeedLv() <= role && w->getPriceType() == GameItems::Fish)
+                fishWanted = fishWanted ? std::min(fishWanted, int(w->getPrice())) : int(w->getPrice());
+        }
+        for (int k = 0; k < kPets; ++k) {
+            Pet* p = pets->getPet(k);
+            if (p && !pets->isUnlock(k) && p->getNeedLv() <= role && p->getPriceType() == GameItems::Fish)
+                fishWanted = fishWanted ? std::min(fishWanted, int(p->getPrice())) : int(p->getPrice());
+        }
+        if (fishWanted > money(GameItems::Fish) && money(GameItems::Gold) >= kSpareGold + reserve(GameItems::Gold) &&
+            buyCurrency(GameItems::Fish)) {
+            bought = true;
+            continue;
+        }
         // an upgrade of the strongest worn weapon that leaves money for the next unlock
         WeaponData* worn = nullptr;
         for (int sid : config->getWearWeaponVec()) {
