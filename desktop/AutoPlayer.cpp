@@ -120,9 +120,10 @@ bool AutoPlayer::hostageInLine(engine::Vec2 from, engine::Vec2 target, const std
     const float length2 = dx * dx + dy * dy;
     for (const engine::Vec2& h : hostages) {
         // the nearest point of the shot's path to the hostage
-        float t = length2 > 0.f ? ((h.x - from.x) * dx + (h.y - from.y) * dy) / length2 : 0.f;
-        // past the target the bullets fly on to the top of the field
-        t = std::max(0.f, t);
+        const float t = length2 > 0.f ? ((h.x - from.x) * dx + (h.y - from.y) * dy) / length2 : 0.f;
+        // a hostage behind the cat is never in the way; past the target the
+        // bullets fly on to the top of the field
+        if (t <= 0.f) continue;
         const float px = from.x + t * dx - h.x, py = from.y + t * dy - h.y;
         if (px * px + py * py < kHostageClearance * kHostageClearance) return true;
     }

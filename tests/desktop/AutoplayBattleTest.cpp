@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "AutoPlayer.h"
@@ -25,8 +26,10 @@ struct BattleEnd {
 class AutoplayBattleTest : public AppTest {
 protected:
     // A fresh install plays the level to its end, drawing every frame
-    // through `renderer` (null: nothing drawn, the same logic in less time).
-    BattleEnd play(int star, int level, uint32_t seed, int maxFrames = 60 * 600, engine::Renderer* renderer = nullptr) {
+    // through `renderer` (null: nothing drawn, the same logic in less time);
+    // `prepare` changes the progress after the launch, before the battle.
+    BattleEnd play(int star, int level, uint32_t seed, int maxFrames = 60 * 600, engine::Renderer* renderer = nullptr,
+                   const std::function<void()>& prepare = {}) {
         GameData::destroyInstance();
         std::remove((writableDir() + "GameData.udat").c_str());
         GameConfig::getInstance()->resetForTesting();
@@ -35,6 +38,7 @@ protected:
         AppDelegate app;
         app.setStartLevel(star, level);
         EXPECT_TRUE(app.applicationDidFinishLaunching());
+        if (prepare) prepare();
         director()->setRenderer(renderer);
         AutoPlayer player(true);
         player.install();
@@ -62,11 +66,21 @@ TEST_F(AutoplayBattleTest, TheSameSeedPlaysTheSameBattle) {
 }
 
 TEST_F(AutoplayBattleTest, ABossLevelFightsTheBossWithSkillsTheSameWayForASeed) {
-    // the tenth level ends with its boss; 80 s of play reach it and fight it
-    const BattleEnd first = play(1, 10, 5, 60 * 80);
+    // the tenth level ends with its boss; 80 s of play reach it and fight it,
+    // with what the campaign has given by then (the gatling at level 3, the
+    // spread gun, role level 4)
+    auto equip = [] {
+        GameConfig* config = GameConfig::getInstance();
+        config->getWeaponDataBySid(1)->upLv(2);
+        config->addWeaponBySid(3);
+        config->getWearWeaponVec() = {3, 1};
+        config->saveWeaponData();
+        config->addExp(400);
+    };
+    const BattleEnd first = play(1, 10, 5, 60 * 80, nullptr, equip);
     EXPECT_GT(first.bossFrames, 300u) << first.summary << ": the boss came and fought for a while";
     EXPECT_GT(first.skills, 0) << "skills are fired at the boss";
-    const BattleEnd again = play(1, 10, 5, 60 * 80);
+    const BattleEnd again = play(1, 10, 5, 60 * 80, nullptr, equip);
     EXPECT_EQ(first, again) << first.summary << " / " << again.summary;
 }
 
