@@ -42,11 +42,12 @@ using namespace engine;
 
 namespace {
 
+// the tasks of the shipped level 1-1 (the pause view reads the level file)
 const char* kLevel =
     "<tollgate><object_0 mapID=\"1\" type=\"0\">"
     "<task taskid=\"0\"><awarding itemID=\"4\" num=\"50\"/><awarding itemID=\"2\" num=\"9\"/></task>"
-    "<task taskid=\"2\" taskarg1=\"10\"><awarding itemID=\"3\" num=\"5\"/></task>"
-    "<task taskid=\"7\" taskarg1=\"38\"><awarding itemID=\"4\" num=\"7\"/></task>"
+    "<task taskid=\"2\" taskarg1=\"13\"><awarding itemID=\"3\" num=\"5\"/></task>"
+    "<task taskid=\"7\" taskarg1=\"39\"><awarding itemID=\"4\" num=\"7\"/></task>"
     "</object_0>"
     "<object index=\"1\" monsterID=\"1\" nextDelay=\"1\" startPosX=\"360,1000\"/>"
     "</tollgate>";
@@ -66,7 +67,7 @@ TollgateSettlement win(int star, int level, int stars, bool withTask) {
     s.tollgateIndex = level;
     s.star = stars;
     s.awards.push_back(entry(0, {}, {{4, 50, 0.f}, {2, 9, 0.f}}));
-    if (withTask) s.awards.push_back(entry(2, {10}, {{3, 5, 0.f}}));
+    if (withTask) s.awards.push_back(entry(2, {13}, {{3, 5, 0.f}}));
     s.collected = {{4, 30, 0.f}};
     return s;
 }
