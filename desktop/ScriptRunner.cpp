@@ -13,6 +13,8 @@
 #include "engine/platform/Backend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
+#include "engine/ui/LayoutLoader.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "screens/main/GameMainScene.h"
 #include "screens/starmap/DuplicateChoiceScene.h"
 
@@ -28,7 +30,7 @@ struct Verb {
 const Verb kVerbs[] = {
     {"tap", 1, 1},         {"tap-at", 2, 2},          {"wait", 1, 1},          {"frames", 1, 1},
     {"expect-scene", 1, 1}, {"expect-widget", 1, 1},  {"expect-no-widget", 1, 1}, {"wait-scene", 1, 2},
-    {"wait-widget", 1, 2}, {"screenshot", 1, 1},
+    {"wait-widget", 1, 2}, {"screenshot", 1, 1},    {"tap-guide", 0, 1},     {"expect-guide-step", 1, 1},
 };
 const char* const kSceneNames[] = {"Login", "Main", "DuplicateChoice", "Gaming", "Loading", "Transition"};
 constexpr double kDefaultWaitLimit = 10.0;
@@ -89,7 +91,8 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
                                (verb->maxArgs != verb->minArgs ? "-" + std::to_string(verb->maxArgs) : "") +
                                " argument(s), not " + std::to_string(c.args.size()));
         double value = 0;
-        const bool numeric = c.verb == "wait" || c.verb == "frames" || c.verb == "tap-at";
+        const bool numeric = c.verb == "wait" || c.verb == "frames" || c.verb == "tap-at" || c.verb == "tap-guide" ||
+                             c.verb == "expect-guide-step";
         for (size_t i = 0; numeric && i < c.args.size(); ++i)
             if (!toNumber(c.args[i], value) || value < 0) return fail(c, "\"" + c.args[i] + "\" is not a number of 0 or more");
         if ((c.verb == "wait-scene" || c.verb == "wait-widget") && c.args.size() == 2 &&
@@ -144,6 +147,21 @@ Node* ScriptRunner::findWidgetOnScreen(const std::string& name) {
     return node;
 }
 
+bool ScriptRunner::guidePoint(Vec2& out) const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    auto* guide = scene ? dynamic_cast<GameGuideLayer*>(ui::LayoutLoader::seekNodeByName(scene, GameGuideLayer::kName))
+                        : nullptr;
+    if (!guide || !guide->isVisible() || !guide->isRunning()) return false;
+    if (Node* dialog = guide->getDialogLayer(); dialog && dialog->isVisible()) {
+        // a finished line: its claw
+        Node* claw = dialog->getChildByName("catClaw");
+        if (guide->isBusy() || !claw || !claw->isVisible()) return false;
+        out = dialog->convertToWorldSpace(claw->getPosition());
+        return true;
+    }
+    return guide->getPointedSpot(out);
+}
+
 bool ScriptRunner::run(Application& app, HeadlessBackend& backend) {
     Backend::setCurrent(&backend);
     app.initGLContextAttrs();
@@ -174,9 +192,19 @@ bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& 
             backend.stepFrames(1, kFrame, &app);
         }
     };
-    if (c.verb == "tap" || c.verb == "tap-at") {
+    if (c.verb == "tap" || c.verb == "tap-at" || c.verb == "tap-guide") {
         Vec2 point;
-        if (c.verb == "tap") {
+        if (c.verb == "tap-guide") {
+            // wait until the guide asks for a tap, then tap where it points
+            const double limit = c.args.empty() ? kDefaultWaitLimit : std::atof(c.args[0].c_str());
+            const int most = framesFor(limit);
+            bool asked = false;
+            for (int i = 0; i <= most && !(asked = guidePoint(point)); ++i) step(1);
+            if (!asked)
+                return fail(c, "the guide asked for no tap within " + std::to_string(static_cast<int>(std::ceil(limit))) +
+                                   " s (scene " + currentSceneName() + ", step " +
+                                   std::to_string(GameGuideLayer::currentGuideSid()) + ")");
+        } else if (c.verb == "tap") {
             Node* widget = findWidgetOnScreen(c.args[0]);
             if (!widget) return fail(c, "no widget \"" + c.args[0] + "\" on screen (scene " + currentSceneName() + ")");
             const Size size = widget->getContentSize();
@@ -224,6 +252,13 @@ bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& 
         return fail(c, std::string(scene ? "the scene " : "the widget \"") + c.args[0] + (scene ? "" : "\"") +
                            " did not come within " + std::to_string(static_cast<int>(std::ceil(limit))) +
                            " s (scene " + currentSceneName() + ")");
+    }
+    if (c.verb == "expect-guide-step") {
+        const int want = std::atoi(c.args[0].c_str());
+        if (GameGuideLayer::currentGuideSid() != want)
+            return fail(c, "expected the guide at step " + c.args[0] + ", but it is at " +
+                               std::to_string(GameGuideLayer::currentGuideSid()));
+        return true;
     }
     if (c.verb == "screenshot") {
         if (!backend.saveScreenshot(c.args[0])) return fail(c, "cannot write the screenshot " + c.args[0]);

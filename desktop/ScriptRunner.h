@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
+
 namespace engine {
 class Application;
 class HeadlessBackend;
@@ -49,6 +51,9 @@ public:
 private:
     bool fail(const Command& c, const std::string& why);
     bool execute(const Command& c, engine::Application& app, engine::HeadlessBackend& backend);
+    // Where the tutorial asks for a tap now: a finished dialog line's claw or
+    // the spot its claw points at; false when it asks for none.
+    bool guidePoint(engine::Vec2& out) const;
 
     std::string m_name = "script";
     std::vector<Command> m_commands;

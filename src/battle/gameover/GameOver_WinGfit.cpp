@@ -5,6 +5,7 @@
 #include "battle/gameover/GameOverTexts.h"
 #include "battle/gameover/SettlementLedger.h"
 #include "battle/tasks/GameTaskManager.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/LayoutLoader.h"
@@ -72,6 +73,9 @@ void GameOver_WinGfit::initListView(TollgateSettlement settlement) {
 void GameOver_WinGfit::onEnter() {
     GameOverBaseLayer::onEnter();
     uploadEfficiency();
+    // the guide layer itself decides whether the step is for this screen
+    if (m_layout && !m_layout->getChildByName(GameGuideLayer::kName))
+        if (GameGuideLayer* guide = GameGuideLayer::create("GameOverWinLayer")) m_layout->addChild(guide, 100);
 }
 
 void GameOver_WinGfit::uiButtonClickListener(Node* sender) {
