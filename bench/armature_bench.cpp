@@ -3,6 +3,7 @@
 // updated and drawn into a renderer that only counts.
 #include <benchmark/benchmark.h>
 
+#include "CountingRenderer.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/particles/ParticleSystem.h"
@@ -11,19 +12,6 @@
 #include "engine/scene/Scene.h"
 
 namespace {
-
-class CountingRenderer : public engine::Renderer {
-public:
-    size_t triangles = 0;
-    void beginFrame(const engine::Color4B&) override {}
-    void endFrame() override {}
-    void drawTriangles(const engine::Texture2D*, const engine::Vertex*, size_t, const uint16_t*, size_t indexCount,
-                       engine::BlendMode) override {
-        triangles += indexCount / 3;
-    }
-    void pushClipRect(const engine::Rect&) override {}
-    void popClipRect() override {}
-};
 
 const std::string kExport = std::string(VORNPAW_TEST_ASSETS) + "/../tests/data/armature/hero.ExportJson";
 

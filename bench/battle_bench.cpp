@@ -103,6 +103,35 @@ void makeBullets(Node* layer, Field& field, Add add) {
     for (int i = 0; i < 100; ++i) make(2, yHigh(rng), field.monsterBullets);
 }
 
+// A started battle of level 1-1 on a running scene, after its first frame.
+GamingScene* startBattle() {
+    Director* director = Director::getInstance();
+    Scene* scene = GamingScene::createScene();
+    director->runWithScene(scene);
+    director->mainLoop(1.f / 60);
+    auto* battle = static_cast<GamingScene*>(scene->getChildByName("GameFight"));
+    battle->startGame(1, 1);
+    return battle;
+}
+
+// The bullets of makeBullets on the battle's logic layer and in its lists.
+void addBullets(GamingScene* battle, Field& field) {
+    makeBullets(battle->getLogicLayer(), field, [&](int camp, Entity* b) {
+        if (camp == 1)
+            battle->addPlayerBullet(b);
+        else
+            battle->addMonsterBullet(b);
+    });
+}
+
+// What the battle's lists hold after the run, and whether it still plays.
+void countBattle(benchmark::State& state, const GamingScene* battle) {
+    state.counters["enemies"] = static_cast<double>(battle->getEnemyList().size());
+    state.counters["playerBullets"] = static_cast<double>(battle->getPlayerBulletList().size());
+    state.counters["monsterBullets"] = static_cast<double>(battle->getMonsterBulletList().size());
+    state.counters["playing"] = battle->getGameState() == GameState::Playing ? 1 : 0;
+}
+
 void BM_GameUpdate(benchmark::State& state) {
     startDirector();
     GameConfig* config = GameConfig::getInstance();
@@ -110,12 +139,7 @@ void BM_GameUpdate(benchmark::State& state) {
     config->loadExp();
     // a level without waves: the monsters below are placed by hand
     config->loadTollgateFromText("<tollgate><object_0 mapID=\"1\" type=\"0\"></object_0></tollgate>");
-    Director* director = Director::getInstance();
-    Scene* scene = GamingScene::createScene();
-    director->runWithScene(scene);
-    director->mainLoop(1.f / 60);
-    auto* battle = static_cast<GamingScene*>(scene->getChildByName("GameFight"));
-    battle->startGame(1, 1);
+    GamingScene* battle = startBattle();
 
     Field field;
     for (int i = 0; i < 12; ++i) {
@@ -132,18 +156,10 @@ void BM_GameUpdate(benchmark::State& state) {
         field.enemies.emplace_back(m.get());
     }
     battle->setMonsterCount(12);
-    makeBullets(battle->getLogicLayer(), field, [&](int camp, Entity* b) {
-        if (camp == 1)
-            battle->addPlayerBullet(b);
-        else
-            battle->addMonsterBullet(b);
-    });
+    addBullets(battle, field);
 
     for (auto _ : state) battle->gameUpdate(1.f / 60);
-    state.counters["enemies"] = static_cast<double>(battle->getEnemyList().size());
-    state.counters["playerBullets"] = static_cast<double>(battle->getPlayerBulletList().size());
-    state.counters["monsterBullets"] = static_cast<double>(battle->getMonsterBulletList().size());
-    state.counters["playing"] = battle->getGameState() == GameState::Playing ? 1 : 0;
+    countBattle(state, battle);
     field = Field();
     stopDirector();
 }
@@ -164,11 +180,7 @@ void BM_BattleFrame(benchmark::State& state) {
         "<attack attType=\"2\" attStyle=\"3\" bulletNum=\"1\" shotInterval=\"100000\"/></object></m>");
     config->loadTollgateFromText("<tollgate><object_0 mapID=\"1\" type=\"0\"></object_0></tollgate>");
     Director* director = Director::getInstance();
-    Scene* scene = GamingScene::createScene();
-    director->runWithScene(scene);
-    director->mainLoop(1.f / 60);
-    auto* battle = static_cast<GamingScene*>(scene->getChildByName("GameFight"));
-    battle->startGame(1, 1);
+    GamingScene* battle = startBattle();
 
     Field field;
     for (int i = 0; i < 11; ++i) {
@@ -190,20 +202,12 @@ void BM_BattleFrame(benchmark::State& state) {
     for (int i = 0; i < 200 && boss->getState() != BossStatus::BossFight; ++i) director->mainLoop(1.f / 60);
     boss->setDefTimer(1e6f);
     for (int i = 0; i < 60 && !boss->hasShield(); ++i) director->mainLoop(1.f / 60);
-    makeBullets(battle->getLogicLayer(), field, [&](int camp, Entity* b) {
-        if (camp == 1)
-            battle->addPlayerBullet(b);
-        else
-            battle->addMonsterBullet(b);
-    });
+    addBullets(battle, field);
 
     for (auto _ : state) director->mainLoop(1.f / 60);
-    state.counters["enemies"] = static_cast<double>(battle->getEnemyList().size());
-    state.counters["playerBullets"] = static_cast<double>(battle->getPlayerBulletList().size());
-    state.counters["monsterBullets"] = static_cast<double>(battle->getMonsterBulletList().size());
+    countBattle(state, battle);
     state.counters["shield"] = boss->hasShield() ? 1 : 0;
     state.counters["fighting"] = boss->getState() == BossStatus::BossFight ? 1 : 0;
-    state.counters["playing"] = battle->getGameState() == GameState::Playing ? 1 : 0;
     field = Field();
     stopDirector();
 }

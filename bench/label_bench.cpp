@@ -3,6 +3,7 @@
 // and drawing a screenful of battle numbers.
 #include <benchmark/benchmark.h>
 
+#include "CountingRenderer.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -10,19 +11,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-class CountingRenderer : public engine::Renderer {
-public:
-    size_t triangles = 0;
-    void beginFrame(const engine::Color4B&) override {}
-    void endFrame() override {}
-    void drawTriangles(const engine::Texture2D*, const engine::Vertex*, size_t, const uint16_t*, size_t indexCount,
-                       engine::BlendMode) override {
-        triangles += indexCount / 3;
-    }
-    void pushClipRect(const engine::Rect&) override {}
-    void popClipRect() override {}
-};
 
 const char* kHint[2] = {
     "小提示：冰冻技能可以让所有怪物减速，Boss 也不例外！Use it when the wave is thick, then switch to the laser.",

@@ -192,10 +192,9 @@ void Replayer::onFrameEnd() {
 void Replayer::run(engine::Application& app, engine::Backend& backend) {
     engine::Director* director = engine::Director::getInstance();
     // the same per-frame work as the recorded run: the loading scene's
-    // background work settles first, the autoplay's input comes at its place
-    director->getScheduler()->scheduleUpdate(&m_settleKey, -1000, false, [](float) {
-        VornLoadingScene::settleBackgroundWork();
-    });
+    // background work settles at the start of each frame, the autoplay's
+    // input comes at its place
+    director->setFrameStartHook([] { VornLoadingScene::settleBackgroundWork(); });
     director->getScheduler()->scheduleUpdate(&m_feedKey, 0, false, [this](float) {
         deliverInUpdate(engine::Director::getInstance()->getTotalFrames());
     });
@@ -221,7 +220,7 @@ void Replayer::run(engine::Application& app, engine::Backend& backend) {
     if (!app.applicationDidFinishLaunching()) {
         desync(0, "the game did not launch");
     } else {
-        director->setRenderer(backend.getRenderer());
+        director->setRenderer(m_drawing ? backend.getRenderer() : nullptr);
         const uint64_t end = m_recording.lastFrame();
         uint64_t rounds = 0;
         while (m_matched && director->getTotalFrames() < end && !backend.shouldQuit() && !director->isEndRequested() &&
@@ -230,8 +229,8 @@ void Replayer::run(engine::Application& app, engine::Backend& backend) {
             const double frameStart = backend.now();
             backend.pollEvents(app);
             deliverPolled(app, director->getTotalFrames());
-            // frames are drawn: what the game does depends on it
-            director->setRenderer(backend.getRenderer());
+            // drawn or not, the game plays the same
+            director->setRenderer(m_drawing ? backend.getRenderer() : nullptr);
             director->mainLoop(static_cast<float>(kStep));
             backend.present();
             backend.waitUntil(frameStart, kStep);
@@ -250,7 +249,7 @@ void Replayer::run(engine::Application& app, engine::Backend& backend) {
             desync(m_framesPlayed, "outcome differs (recorded " + m_recording.outcome + ", replayed " + m_outcome + ")");
     }
     director->getScheduler()->unscheduleUpdate(&m_feedKey);
-    director->getScheduler()->unscheduleUpdate(&m_settleKey);
+    director->setFrameStartHook(nullptr);
     director->getScheduler()->unscheduleUpdate(&m_lastKey);
     GameClock::setReadingHook(nullptr);
 }

@@ -40,6 +40,10 @@ public:
     // into dir; needs the headless backend.
     void setScreenshots(int every, const std::string& dir, engine::HeadlessBackend* backend);
 
+    // Off: the frames are not drawn (screenshots then show nothing new); the
+    // game plays the same either way. On by default.
+    void setDrawing(bool on) { m_drawing = on; }
+
     // Launches the application on the backend and plays the recording to
     // its end or to the first check that differs.
     void run(engine::Application& app, engine::Backend& backend);
@@ -87,5 +91,6 @@ private:
     std::string m_warning;
     uint64_t m_framesPlayed = 0;
     int m_checksCompared = 0;
-    int m_settleKey = 0, m_feedKey = 0, m_lastKey = 0;  // scheduler targets
+    bool m_drawing = true;
+    int m_feedKey = 0, m_lastKey = 0;  // scheduler targets
 };

@@ -30,7 +30,8 @@ struct Verb {
 const Verb kVerbs[] = {
     {"tap", 1, 1},         {"tap-at", 2, 2},          {"wait", 1, 1},          {"frames", 1, 1},
     {"expect-scene", 1, 1}, {"expect-widget", 1, 1},  {"expect-no-widget", 1, 1}, {"wait-scene", 1, 2},
-    {"wait-widget", 1, 2}, {"screenshot", 1, 1},    {"tap-guide", 0, 1},     {"expect-guide-step", 1, 1},
+    {"wait-widget", 1, 2}, {"screenshot", 1, 1},     {"drag", 4, 4},           {"tap-guide", 0, 1},
+    {"expect-guide-step", 1, 1},
 };
 const char* const kSceneNames[] = {"Login", "Main", "DuplicateChoice", "Gaming", "Loading", "Transition"};
 constexpr double kDefaultWaitLimit = 10.0;
@@ -91,8 +92,8 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
                                (verb->maxArgs != verb->minArgs ? "-" + std::to_string(verb->maxArgs) : "") +
                                " argument(s), not " + std::to_string(c.args.size()));
         double value = 0;
-        const bool numeric = c.verb == "wait" || c.verb == "frames" || c.verb == "tap-at" || c.verb == "tap-guide" ||
-                             c.verb == "expect-guide-step";
+        const bool numeric = c.verb == "wait" || c.verb == "frames" || c.verb == "tap-at" || c.verb == "drag" ||
+                             c.verb == "tap-guide" || c.verb == "expect-guide-step";
         for (size_t i = 0; numeric && i < c.args.size(); ++i)
             if (!toNumber(c.args[i], value) || value < 0) return fail(c, "\"" + c.args[i] + "\" is not a number of 0 or more");
         if ((c.verb == "wait-scene" || c.verb == "wait-widget") && c.args.size() == 2 &&
@@ -216,6 +217,22 @@ bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& 
         backend.touchBegan(0, point);
         step(3);
         backend.touchEnded(0, point);
+        step(1);
+        return true;
+    }
+    if (c.verb == "drag") {
+        // a finger down at the first point, moved to the second over a
+        // quarter of a second, then lifted there
+        const Vec2 from(static_cast<float>(std::atof(c.args[0].c_str())), static_cast<float>(std::atof(c.args[1].c_str())));
+        const Vec2 to(static_cast<float>(std::atof(c.args[2].c_str())), static_cast<float>(std::atof(c.args[3].c_str())));
+        constexpr int kMoves = 15;
+        backend.touchBegan(0, from);
+        step(1);
+        for (int i = 1; i <= kMoves; ++i) {
+            backend.touchMoved(0, from + (to - from) * (static_cast<float>(i) / kMoves));
+            step(1);
+        }
+        backend.touchEnded(0, to);
         step(1);
         return true;
     }

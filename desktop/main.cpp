@@ -141,9 +141,7 @@ int runHeadless(const DesktopOptions& options) {
     if (!options.script.empty()) return runScript(options);
     // on the virtual clock the loading scene's background work finishes
     // before each frame, so a headless run is the same on every machine
-    static int settleKey = 0;
-    engine::Director::getInstance()->getScheduler()->scheduleUpdate(
-        &settleKey, -1000, false, [](float) { VornLoadingScene::settleBackgroundWork(); });
+    engine::Director::getInstance()->setFrameStartHook([] { VornLoadingScene::settleBackgroundWork(); });
     AppDelegate app;
     app.setStartLevel(options.startStar, options.startLevel);
     engine::HeadlessBackend backend(720, 1280);
@@ -191,9 +189,7 @@ int runWindow(const DesktopOptions& options) {
         // a recorded run steps its logic as a replay does, whatever the
         // window's frames take; its loading work settles between frames
         run.fixedStep = 1.0 / 60.0;
-        static int settleKey = 0;
-        engine::Director::getInstance()->getScheduler()->scheduleUpdate(
-            &settleKey, -1000, false, [](float) { VornLoadingScene::settleBackgroundWork(); });
+        engine::Director::getInstance()->setFrameStartHook([] { VornLoadingScene::settleBackgroundWork(); });
     }
     AutoPlayer player(false);
     if (options.autoplay) player.install();

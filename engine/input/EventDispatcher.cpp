@@ -166,7 +166,6 @@ void EventDispatcher::rebuildSortedListeners(Scene* scene) {
         };
         std::vector<Frame> stack;
         stack.push_back({scene, 0, false});
-        scene->sortAllChildren();
         while (!stack.empty() && found < drawIndex.size()) {
             Frame& f = stack.back();
             const auto& children = f.node->getChildren();
@@ -185,7 +184,6 @@ void EventDispatcher::rebuildSortedListeners(Scene* scene) {
                 continue;
             }
             Node* child = children[f.next++];
-            child->sortAllChildren();
             stack.push_back({child, 0, false});
         }
     }

@@ -123,6 +123,7 @@ void Director::setFrameSize(int width, int height) {
 void Director::runOnMainThread(std::function<void()> fn) { m_scheduler->runOnMainThread(std::move(fn)); }
 
 void Director::mainLoop(float dt) {
+    if (m_frameStartHook) m_frameStartHook();
     if (!m_animating) {
         // in the background only work handed over from other threads runs:
         // a full update, even of 0 s, would fire every-frame timers

@@ -95,6 +95,13 @@ public:
 
     // Thread-safe: runs `fn` on the main thread at the next frame.
     void runOnMainThread(std::function<void()> fn);
+    // Runs first in every frame, before the work other threads handed over.
+    // A run that must repeat exactly (fixed step, recording, replay,
+    // simulation) waits there for its background loads: whatever was asked
+    // in a frame, also by a timer late in it, is then delivered at the start
+    // of the next one, however long the frames take (drawn or not). An
+    // empty function removes it.
+    void setFrameStartHook(std::function<void()> hook) { m_frameStartHook = std::move(hook); }
 
     std::mt19937& getRandomEngine() { return m_random; }
     void setRandomSeed(uint32_t seed) { m_random.seed(seed); }
@@ -125,6 +132,7 @@ private:
     float m_deltaTime = 0;
     float m_maxLogicStep = 1.f / 60.f;
     std::mt19937 m_random{5489u};
+    std::function<void()> m_frameStartHook;
 };
 
 }  // namespace engine

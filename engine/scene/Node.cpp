@@ -218,8 +218,7 @@ void Node::insertChild(Node* child, int z) {
     child->m_parent = this;
     child->m_localZOrder = z;
     child->m_orderOfArrival = g_nextArrival++;
-    m_children.push_back(child);
-    m_reorderDirty = true;
+    placeChild(child);
     treeChanged();
     child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
     child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::WHITE);
@@ -304,19 +303,22 @@ void Node::setLocalZOrder(int z) {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->m_parent != this) return;
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = g_nextArrival++;
-    m_reorderDirty = true;
+    placeChild(child);
     treeChanged();
 }
 
-void Node::sortAllChildren() {
-    if (!m_reorderDirty) return;
-    std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
-        if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
-        return a->m_orderOfArrival < b->m_orderOfArrival;
-    });
-    m_reorderDirty = false;
+void Node::placeChild(Node* child) {
+    // the newest arrival goes after every child of its z-order or lower:
+    // the list stays in drawing order whether anything is drawn or not, so
+    // logic that walks the children sees the same order either way
+    auto at = std::upper_bound(m_children.begin(), m_children.end(), child->m_localZOrder,
+                               [](int z, const Node* c) { return z < c->m_localZOrder; });
+    m_children.insert(at, child);
 }
 
 bool Node::clipContainsPoint(const Vec2&) const { return true; }
@@ -445,7 +447,6 @@ size_t Node::getNumberOfRunningActions() const { return getActionManager()->getN
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
     if (!m_visible) return;
-    sortAllChildren();
     const AffineTransform world = parentTransform * getNodeToParentTransform();
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit(renderer, world);
@@ -457,7 +458,6 @@ void Node::draw(Renderer*, const AffineTransform&) {}
 
 void Node::walkInDrawOrder(const std::function<void(Node*)>& fn) {
     if (!m_visible) return;
-    sortAllChildren();
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->walkInDrawOrder(fn);
     fn(this);

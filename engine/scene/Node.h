@@ -115,6 +115,8 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     Node* getParent() const { return m_parent; }
+    // In drawing order at all times (z-order, then arrival order), drawn or
+    // not: children are placed so as they are added and reordered.
     const std::vector<Node*>& getChildren() const { return m_children; }
     size_t getChildrenCount() const { return m_children.size(); }
     Node* getChildByTag(int tag) const;
@@ -136,8 +138,6 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZOrder; }
     virtual void reorderChild(Node* child, int localZOrder);
-    // Children in drawing order: z-order, then arrival order.
-    void sortAllChildren();
     unsigned getOrderOfArrival() const { return m_orderOfArrival; }
 
     Scene* getScene() const;
@@ -222,6 +222,7 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
+    void placeChild(Node* child);
     void detachChild(Node* child, size_t index, bool cleanup);
 
     Vec2 m_position;
@@ -245,7 +246,6 @@ private:
 
     int m_localZOrder = 0;
     unsigned m_orderOfArrival = 0;
-    bool m_reorderDirty = false;
 
     std::function<void()> m_onEnterCallback, m_onExitCallback;
 };

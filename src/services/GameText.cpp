@@ -57,3 +57,9 @@ void GameText::addSearchPath() {
     engine::FileUtils::getInstance()->addSearchPath("english/", true);
     LocaleManager::getInstance()->setLocaleLanguage("en_US");
 }
+
+std::string replaceFirstNumber(const std::string& s, int n) {
+    const size_t at = s.find("%d");
+    if (at == std::string::npos) return s;
+    return s.substr(0, at) + std::to_string(n) + s.substr(at + 2);
+}

@@ -35,3 +35,6 @@ private:
     bool m_chinese = false;
     std::map<int, GameTextRow> m_texts;
 };
+
+// The text with its first "%d" replaced by n (texts are never used as formats).
+std::string replaceFirstNumber(const std::string& text, int n);

@@ -8,7 +8,8 @@ class HttpTagDelegate {
 public:
     virtual ~HttpTagDelegate() = default;
     // `data` is the answer's text ("" for a failure); valid during the call.
-    virtual void doTag(const std::string& tag, const char* data) = 0;
+    // A listener that takes no text ignores it.
+    virtual void doTag(const std::string& tag, const char* data) {}
     virtual std::string getTagName() const { return tagName; }
     virtual void setTagName(const std::string& name) { tagName = name; }
 

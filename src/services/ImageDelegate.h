@@ -11,8 +11,9 @@ class Texture2D;
 class ImageDelegate {
 public:
     virtual ~ImageDelegate() = default;
-    // The texture is alive during the call; retain it to keep it.
-    virtual void showImg(const std::string& tag, engine::Texture2D* texture) = 0;
+    // The texture is alive during the call; retain it to keep it. A
+    // listener that takes no picture ignores it.
+    virtual void showImg(const std::string& tag, engine::Texture2D* texture) {}
     virtual std::string getImgName() const { return imgName; }
     virtual void setImgName(const std::string& name) { imgName = name; }
 

@@ -24,9 +24,9 @@ struct BattleEnd {
 
 class AutoplayBattleTest : public AppTest {
 protected:
-    // A fresh install plays the level to its end (drawing off: the same
-    // logic, less time).
-    BattleEnd play(int star, int level, uint32_t seed, int maxFrames = 60 * 600) {
+    // A fresh install plays the level to its end, drawing every frame
+    // through `renderer` (null: nothing drawn, the same logic in less time).
+    BattleEnd play(int star, int level, uint32_t seed, int maxFrames = 60 * 600, engine::Renderer* renderer = nullptr) {
         GameData::destroyInstance();
         std::remove((writableDir() + "GameData.udat").c_str());
         GameConfig::getInstance()->resetForTesting();
@@ -35,15 +35,15 @@ protected:
         AppDelegate app;
         app.setStartLevel(star, level);
         EXPECT_TRUE(app.applicationDidFinishLaunching());
-        director()->setRenderer(nullptr);
+        director()->setRenderer(renderer);
         AutoPlayer player(true);
         player.install();
-        // the loading scene's background work finishes between frames, so the
-        // route into the battle takes the same frames on every run
-        for (int frame = 0; frame < maxFrames && !director()->isEndRequested(); ++frame) {
-            VornLoadingScene::settleBackgroundWork();
+        // the loading scene's background work finishes at the start of each
+        // frame, as in the headless runner, so the route into the battle
+        // takes the same frames on every run
+        director()->setFrameStartHook([] { VornLoadingScene::settleBackgroundWork(); });
+        for (int frame = 0; frame < maxFrames && !director()->isEndRequested(); ++frame)
             director()->mainLoop(1.f / 60.f);
-        }
         BattleEnd end{player.getOutcome() + " " + player.summary(), player.getBattleFrames(), player.getSkillsUsed(),
                       player.getBossFrames()};
         player.uninstall();
@@ -68,6 +68,17 @@ TEST_F(AutoplayBattleTest, ABossLevelFightsTheBossWithSkillsTheSameWayForASeed) 
     EXPECT_GT(first.skills, 0) << "skills are fired at the boss";
     const BattleEnd again = play(1, 10, 5, 60 * 80);
     EXPECT_EQ(first, again) << first.summary << " / " << again.summary;
+}
+
+TEST_F(AutoplayBattleTest, ABattlePlaysTheSameDrawnOrNot) {
+    // a small frame: the logic works in design units whatever is drawn
+    engine::HeadlessBackend small(72, 128);
+    const BattleEnd drawn = play(1, 1, 9, 60 * 600, small.getRenderer());
+    EXPECT_GT(small.getRenderer()->getStats().drawCalls, 0u) << "the last frame was drawn";
+    EXPECT_EQ(drawn.summary.rfind("win", 0), 0u) << drawn.summary;
+    const BattleEnd undrawn = play(1, 1, 9);
+    EXPECT_EQ(drawn, undrawn) << "drawn: " << drawn.summary << " after " << drawn.frames << " frames; not drawn: "
+                              << undrawn.summary << " after " << undrawn.frames;
 }
 
 }  // namespace

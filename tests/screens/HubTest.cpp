@@ -21,19 +21,12 @@ namespace {
 
 class HubTest : public ScreensTest {
 protected:
-    void enterHub() {
-        launch();
-        route(SceneTag::Login, SceneTag::Main);
-        hub = layerOf<GameMainScene>();
-        ASSERT_NE(hub, nullptr);
-    }
     ResourceShow* bar() const { return find<ResourceShow>("ResourceShow_GameMainScene"); }
     std::string text(const std::string& name) const {
         auto* t = find<ui::TextWidgetBase>(name);
         return t ? t->getString() : "<missing " + name + ">";
     }
     GameConfig* config() const { return GameConfig::getInstance(); }
-    GameMainScene* hub = nullptr;
 };
 
 TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
@@ -45,7 +38,6 @@ TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
     const Case cases[] = {
         {"miaowu_bt", ScreenTexts::ScreenSkins},
         {"btn_cw", ScreenTexts::ScreenPets},
-        {"gift_bt", ScreenTexts::ScreenGiftBags},
     };
     for (const Case& c : cases) {
         tapNamed(c.button);

@@ -25,6 +25,7 @@
 #include "engine/ui/Widget.h"
 #include "screens/achievements/AchievementManage.h"
 #include "screens/main/FishFromVideo.h"
+#include "screens/main/GameMainScene.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
@@ -123,6 +124,13 @@ protected:
         }
         seconds(0.6f);
     }
+    // Launched and routed from the login to the hub, which `hub` then holds.
+    void enterHub() {
+        launch();
+        route(SceneTag::Login, SceneTag::Main);
+        hub = layerOf<GameMainScene>();
+        ASSERT_NE(hub, nullptr);
+    }
 
     engine::Scene* running() const {
         engine::Scene* scene = director()->getRunningScene();
@@ -175,6 +183,7 @@ protected:
     engine::HeadlessBackend& backend() { return *m_backend; }
     RecordingStore& store() { return *m_store; }
     std::string m_language = "zh";
+    GameMainScene* hub = nullptr;
 
 private:
     AppDelegate m_app;

@@ -561,6 +561,25 @@ for folder, lang in LANGUAGES:
              "desc": (zd, ed)[lang], "addtype": item, "addnum": num, "nameTextId": tid}
             for sid, style, pt, price, item, num, tid, zn, en, zd, ed in SHOP]
     write(folder + "/shopProp_data.xml", xml_rows("shop", "sample", shop))
+# ---------------------------------------------------------------- gift bags
+# The hub offers each bag that is still available; a bag is bought once with
+# fish unless it repeats. Ids 1-3 (the dialog's glow armature is
+# "lbjm<4 - id>_Animation"); the label picture of the hub button is game
+# text 5000 + id. Items by GameItem kind, weapons by weapon id.
+GIFT_BAGS = [
+    # sid, fish, repeated, icon, name, {item kind: count}, weapon ids
+    (1, 30, False, "lb1_Animation", "新手礼包", {4: 3000, 1: 3, 9: 2, 10: 2, 11: 2}, []),
+    (2, 80, False, "lb2_Animation", "武器礼包", {4: 5000, 10: 3, 7: 5}, [4]),
+    (3, 120, True, "lb3_Animation", "超值礼包", {4: 10000, 1: 5, 5: 100, 8: 5, 9: 3, 10: 3, 11: 3}, []),
+]
+gift_rows = []
+for sid, fish, repeated, icon, name, items, weapons in GIFT_BAGS:
+    row = {"sid": sid, "need_fish": fish, "icon": icon, "name": name, "repeated": "true" if repeated else "false"}
+    row.update({"item_%d" % k: items[k] for k in sorted(items)})
+    row.update({"weapon_%d" % w: "true" for w in weapons})
+    gift_rows.append(row)
+write("xml/gift_bag.xml", xml_rows("gift_bags", "sample", gift_rows))
+
 STAR_NAMES = [("火焰星", "Fire Star"), ("冰雪星", "Snow Star"), ("机械星", "Machine Star"),
               ("海洋星", "Ocean Star"), ("雷电星", "Thunder Star"), ("暗影星", "Shadow Star")]
 stars = []

@@ -69,12 +69,6 @@ TEXTS = {
     3000: ("Settings", "设置"),
     3001: ("Next free video in", "下次免费视频"),
     3002: ("Watch it for 50 fish!", "观看可得50个小鱼干！"),
-    5001: ("Starter bag", "新手礼包"),
-    5002: ("Fish bag", "小鱼干礼包"),
-    5003: ("Gold bag", "金币礼包"),
-    5004: ("Skill bag", "技能礼包"),
-    5005: ("Weapon bag", "武器礼包"),
-    5006: ("Super bag", "超值礼包"),
     # the battle's end and pause overlays
     5201: ("Level cleared!", "闯关成功！"),
     5202: ("Level failed", "闯关失败"),
@@ -134,6 +128,17 @@ TEXTS = {
 TEXTS.update({
     9: ("Bullets", "子弹数"),
     10: ("Weapons", "武器"),
+    13: ("empty", "空位"),
+})
+
+# The gift bags: 5000 + the offer's id names the picture of its label on the
+# hub's button (res/btnText/<name>.png); the dialog's refusals.
+TEXTS.update({
+    5001: ("gift_starter", "libao_xinshou"),
+    5002: ("gift_weapon", "libao_wuqi"),
+    5003: ("gift_super", "libao_chaozhi"),
+    5020: ("You already have everything in this bag.", "礼包里的东西你都已经有了。"),
+    5021: ("You have already taken this bag.", "这个礼包已经领取过了。"),
 })
 
 # The store's item names (the shop table's nameTextId).

@@ -49,6 +49,12 @@ def blob_cloud(path, w, h, colour, circles):
     convert(path, w, h, "xc:none", ops)
 
 
+def three_blobs(w, h):
+    """The circles of a cloud w x h: a big one between two smaller ones."""
+    return [(int(w * .27), int(h * .6), int(h * .38)), (int(w * .5), int(h * .45), int(h * .48)),
+            (int(w * .75), int(h * .62), int(h * .36))]
+
+
 def hills(colour, points):
     return draw("path '%s'" % points, fill=colour)
 
@@ -78,6 +84,12 @@ def layout(n, children, comment):
         f.write("// %s\n" % comment)
         json.dump(root, f, indent=2)
         f.write("\n")
+
+
+def cloud_sprites(n, places):
+    """World n's drifting clouds: cloud_<n>a.png, cloud_<n>b.png, ... at those places."""
+    return [sprite("gamebg_%d_cloud_%d" % (n, k + 1), "cloud_%d%s.png" % (n, "abcd"[k]), x, y, z=1)
+            for k, (x, y) in enumerate(places)]
 
 
 def scenery(n):
@@ -145,10 +157,7 @@ def world2():
     ops += draw("circle 70,92 70,86", fill="#ffffff")
     ops += draw("path 'M 130 40 C 120 20 110 10 100 4 M 130 40 C 140 18 150 8 162 4'", stroke="#cdeeff", width=5)
     convert("res/GameSceneBG/whale.png", 320, 140, "xc:none", ops)
-    layout(2, [scenery(2),
-               sprite("gamebg_2_cloud_1", "cloud_2a.png", 250, 1080, z=1),
-               sprite("gamebg_2_cloud_2", "cloud_2b.png", 560, 980, z=1),
-               sprite("gamebg_2_cloud_3", "cloud_2c.png", 900, 1150, z=1),
+    layout(2, [scenery(2)] + cloud_sprites(2, [(250, 1080), (560, 980), (900, 1150)]) + [
                sprite("gamebg_2_whale", "whale.png", 230, 260, z=2),
                sprite("gamebg_2_boat", "boat.png", 520, 420, z=3)],
            "Star 2: the open sea; clouds drift, the boat rocks, the whale bobs")
@@ -164,19 +173,14 @@ def world3():
     ops += hills("#bfe6a8", "M 0,1110 C 200,1060 420,1120 720,1070 L 720,1280 L 0,1280 Z")
     sky("res/GameSceneBG/bg_3.png", "#b9a7e8", "#ffd9ec", ops)
     for i, (w, h, c) in enumerate([(220, 100, "#fffdf6e0"), (170, 80, "#fff8fcd0"), (250, 110, "#fffdf6d8"), (140, 70, "#ffffffc8")]):
-        blob_cloud("res/GameSceneBG/cloud_3%s.png" % "abcd"[i], w, h, c,
-                   [(int(w * .27), int(h * .6), int(h * .38)), (int(w * .5), int(h * .45), int(h * .48)), (int(w * .75), int(h * .62), int(h * .36))])
+        blob_cloud("res/GameSceneBG/cloud_3%s.png" % "abcd"[i], w, h, c, three_blobs(w, h))
     ops = draw("path 'M 50 220 C 46 170 56 120 50 70'", stroke="#6fae55", width=5)
     rays = ["line 50,60 %d,%d" % (50 + 38 * dx, 60 + 38 * dy) for dx, dy in
             [(1, 0), (-1, 0), (0, 1), (0, -1), (.7, .7), (-.7, .7), (.7, -.7), (-.7, -.7), (.92, .38), (-.92, .38), (.38, -.92), (-.38, -.92)]]
     ops += draw(*rays, stroke="#ffffffd0", width=2)
     ops += draw("circle 50,60 50,50", fill="#f4e7ff")
     convert("res/GameSceneBG/dandelion.png", 100, 220, "xc:none", ops)
-    layout(3, [scenery(3),
-               sprite("gamebg_3_cloud_1", "cloud_3a.png", 220, 1090, z=1),
-               sprite("gamebg_3_cloud_2", "cloud_3b.png", 600, 1000, z=1),
-               sprite("gamebg_3_cloud_3", "cloud_3c.png", 980, 1140, z=1),
-               sprite("gamebg_3_cloud_4", "cloud_3d.png", 420, 900, z=1),
+    layout(3, [scenery(3)] + cloud_sprites(3, [(220, 1090), (600, 1000), (980, 1140), (420, 900)]) + [
                sprite("gamebg_3_dandelion_1", "dandelion.png", 120, 200, z=2, anchor=[0.5, 0]),
                sprite("gamebg_3_dandelion_2", "dandelion.png", 400, 250, z=2, anchor=[0.5, 0], scale=0.8),
                sprite("gamebg_3_dandelion_3", "dandelion.png", 620, 180, z=2, anchor=[0.5, 0], scale=1.1)],
@@ -200,17 +204,13 @@ def world4():
         ops += draw("line %d,%d %d,%d" % (x, y - 22, x + 3, y - 32), stroke="#3f7a2a", width=4)
     sky("res/GameSceneBG/bg_4.png", "#1b1033", "#4a2a5e", ops)
     for i, (w, h) in enumerate([(220, 100), (170, 80), (250, 110)]):
-        blob_cloud("res/GameSceneBG/cloud_4%s.png" % "abc"[i], w, h, "#6d5a8ab0",
-                   [(int(w * .27), int(h * .6), int(h * .38)), (int(w * .5), int(h * .45), int(h * .48)), (int(w * .75), int(h * .62), int(h * .36))])
+        blob_cloud("res/GameSceneBG/cloud_4%s.png" % "abc"[i], w, h, "#6d5a8ab0", three_blobs(w, h))
     ops = draw("path 'M 20 120 C 20 40 40 10 60 10 C 80 10 100 40 100 120 L 88 108 L 76 122 L 64 108 L 52 122 L 40 108 L 30 122 Z'",
                fill="#f4f0ffe8", stroke="#c8bce8", width=2)
     ops += draw("ellipse 48,52 7,10 0,360", "ellipse 74,52 7,10 0,360", fill="#2a1f3d")
     ops += draw("ellipse 61,80 8,6 0,360", fill="#2a1f3d")
     convert("res/GameSceneBG/ghost.png", 120, 130, "xc:none", ops)
-    layout(4, [scenery(4),
-               sprite("gamebg_4_cloud_1", "cloud_4a.png", 260, 1120, z=1),
-               sprite("gamebg_4_cloud_2", "cloud_4b.png", 620, 1010, z=1),
-               sprite("gamebg_4_cloud_3", "cloud_4c.png", 960, 1150, z=1),
+    layout(4, [scenery(4)] + cloud_sprites(4, [(260, 1120), (620, 1010), (960, 1150)]) + [
                sprite("gamebg_4_ghost_1", "ghost.png", 170, 520, z=2),
                sprite("gamebg_4_ghost_2", "ghost.png", 560, 700, z=2, scale=0.7, opacity=200),
                sprite("gamebg_4_ghost_3", "ghost.png", 80, 860, z=2, scale=0.55, opacity=170)],
@@ -229,15 +229,11 @@ def world5():
     ops += draw("ellipse 360,640 520,120 -35,0", fill="#7f6bd622")
     sky("res/GameSceneBG/bg_5.png", "#05061a", "#1d1646", ops)
     for i, (w, h) in enumerate([(240, 100), (180, 80), (260, 110)]):
-        blob_cloud("res/GameSceneBG/cloud_5%s.png" % "abc"[i], w, h, "#9a7bd860",
-                   [(int(w * .27), int(h * .6), int(h * .38)), (int(w * .5), int(h * .45), int(h * .48)), (int(w * .75), int(h * .62), int(h * .36))])
+        blob_cloud("res/GameSceneBG/cloud_5%s.png" % "abc"[i], w, h, "#9a7bd860", three_blobs(w, h))
     for k, seed in enumerate((51, 52, 53)):
         convert("res/GameSceneBG/stars_%d.png" % (k + 1), 720, 720, "xc:none",
                 dots(random.Random(seed), 60, 720, 720, (1.0, 2.6), ["#ffffff", "#fff3c4", "#cfe0ff"][k]))
-    layout(5, [scenery(5),
-               sprite("gamebg_5_cloud_1", "cloud_5a.png", 240, 1080, z=1),
-               sprite("gamebg_5_cloud_2", "cloud_5b.png", 600, 980, z=1),
-               sprite("gamebg_5_cloud_3", "cloud_5c.png", 900, 1160, z=1),
+    layout(5, [scenery(5)] + cloud_sprites(5, [(240, 1080), (600, 980), (900, 1160)]) + [
                sprite("gamebg_5_stars_4", "stars_1.png", 500, 900, z=2),
                sprite("gamebg_5_stars_5", "stars_2.png", 800, 1200, z=2),
                sprite("gamebg_5_stars_6", "stars_3.png", 300, 500, z=2)],
@@ -255,8 +251,7 @@ def world6():
                 fill="#ffb02e")
     sky("res/GameSceneBG/bg_6.png", "#3a0f14", "#c2461e", ops)
     for i, (w, h) in enumerate([(220, 100), (170, 80), (250, 110)]):
-        blob_cloud("res/GameSceneBG/smoke_%d.png" % (i + 1), w, h, "#5a4a4ab0",
-                   [(int(w * .27), int(h * .6), int(h * .38)), (int(w * .5), int(h * .45), int(h * .48)), (int(w * .75), int(h * .62), int(h * .36))])
+        blob_cloud("res/GameSceneBG/smoke_%d.png" % (i + 1), w, h, "#5a4a4ab0", three_blobs(w, h))
     ops = []
     for k, (x, y, r) in enumerate([(70, 250, 34), (80, 200, 32), (92, 152, 30), (100, 106, 28)]):
         ops += draw("circle %d,%d %d,%d" % (x, y, x + r, y), fill="#ff7b22" if k % 2 else "#ffa12e", stroke="#a83a10", width=3)

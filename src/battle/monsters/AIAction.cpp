@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "battle/BattleWorld.h"
-#include "battle/monsters/Boss.h"
+#include "battle/entity/Entity.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -43,7 +43,7 @@ void AIAction::changeComplet() {
     m_cooldownLeft = m_cooldown;
     m_elapsed = 0;
     if (!m_controlObj) return;
-    m_controlObj->setisActiveCol(true);
+    if (Entity* boss = m_controlObj->getHostEntity()) boss->setisActiveCol(true);
     // only this action's marks: a wait that ends beside a running attack
     // must not cut the attack off
     if (m_controlObj->getCurAction() == this) m_controlObj->setCurAction(nullptr);
@@ -60,7 +60,7 @@ void AIAction::action_CB() {
     if (m_controlObj) m_controlObj->setCurAttackAction(nullptr);
 }
 
-void AIAction::setAIActionInfo(Boss* boss, int id, const std::string& name, AIAction* parent) {
+void AIAction::setAIActionInfo(BossAIHost* boss, int id, const std::string& name, AIAction* parent) {
     m_controlObj = boss;
     m_id = id;
     m_name = name;
@@ -76,7 +76,8 @@ void WaitAIAction::init() {
 
 void WaitAIAction::changeRun(float d) {
     AIAction::changeRun();
-    m_duration = std::fabs(d) < kZero ? 0.1f + Boss::drawUnit() : d;
+    BossAIHost* boss = getControlObj();
+    m_duration = std::fabs(d) < kZero ? 0.1f + (boss ? boss->drawUnit() : 0.f) : d;
 }
 
 bool WaitAIAction::aiRun(float dt) {
@@ -85,7 +86,7 @@ bool WaitAIAction::aiRun(float dt) {
     m_elapsed += dt;
     if (m_elapsed > m_duration) {
         changeComplet();
-        if (Boss* boss = getControlObj()) boss->call_WaitEndRun();
+        if (BossAIHost* boss = getControlObj()) boss->call_WaitEndRun();
     }
     return getStatus() == RunStatus::RunRunning;
 }
@@ -105,18 +106,18 @@ int FreeMoveAIAction::rightChance(float dx) {
 
 void FreeMoveAIAction::changeRun(float d) {
     AIAction::changeRun();
-    Boss* boss = getControlObj();
-    if (boss) {
+    BossAIHost* boss = getControlObj();
+    if (Entity* self = boss ? boss->getHostEntity() : nullptr) {
         BattleWorld* world = BattleWorld::current();
         const float catX = world ? world->getRoleWorldPosition().x : 360.f;
-        const float dx = catX - boss->getWorldPosition().x - 50.f;
+        const float dx = catX - self->getWorldPosition().x - 50.f;
         const int p = rightChance(dx);
-        const int roll = static_cast<int>(Boss::drawRandom() % 100u);
-        boss->aiMove(roll < p ? Boss::kMoveRight : Boss::kMoveLeft);
+        const int roll = static_cast<int>(boss->drawRandom() % 100u);
+        boss->aiMove(roll < p ? BossAIHost::kMoveRight : BossAIHost::kMoveLeft);
     }
     if (std::fabs(d) < kZero) {
         const int level = boss ? boss->getBossLevel() : 0;
-        m_duration = (2.5f - 0.1f * static_cast<float>(level)) * (1.f + 0.5f * Boss::drawUnit());
+        m_duration = (2.5f - 0.1f * static_cast<float>(level)) * (1.f + 0.5f * (boss ? boss->drawUnit() : 0.f));
     } else {
         m_duration = d;
     }
@@ -126,7 +127,7 @@ bool FreeMoveAIAction::aiRun(float dt) {
     AIAction::aiRun(dt);
     if (getStatus() != RunStatus::RunRunning) return false;
     m_elapsed += dt;
-    Boss* boss = getControlObj();
+    BossAIHost* boss = getControlObj();
     if (m_elapsed > m_duration) {
         // the move ends with the boss standing: a boss left drifting while
         // it waits or shields itself would leave its area

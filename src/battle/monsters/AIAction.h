@@ -7,10 +7,49 @@
 // boss's enemy time (the frame time times the enemy speed factor).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-class Boss;
+class AIAction;
+class Entity;
+
+// What an action asks of the boss that runs it; the boss (Boss) implements
+// it. Each answer's default is that of no boss.
+class BossAIHost {
+public:
+    // Move bits of aiMove.
+    static constexpr int kMoveUp = 1, kMoveDown = 2, kMoveLeft = 4, kMoveRight = 8;
+
+    virtual ~BossAIHost() = default;
+    // The boss as an entity (its node: place, speed, children).
+    virtual Entity* getHostEntity() { return nullptr; }
+    virtual int getBossLevel() const { return 0; }
+    virtual AIAction* getCurAction() const { return nullptr; }
+    virtual void setCurAction(AIAction*) {}
+    virtual AIAction* getCurAttackAction() const { return nullptr; }
+    virtual void setCurAttackAction(AIAction*) {}
+    // A wait ended: the boss picks its next action (and maybe a shield).
+    virtual void call_WaitEndRun() {}
+    // The next step of an action, now.
+    virtual void aiAction_CB(AIAction*) {}
+    // One volley at those x coordinates; the next step follows after the
+    // boss's shot interval.
+    virtual void shotThrowStones(const std::vector<float>&) {}
+    // An attack, or the shield, is over: its interval starts again.
+    virtual void attActionEnd() {}
+    virtual void defActionEnd() {}
+    virtual void aiMove(int flags) {}
+    virtual int getReverseMoveDir() const { return 0; }
+    // Puts the boss back inside its area; bit 1 when x was outside, bit 2
+    // when y was.
+    virtual int isOutActRange() { return 0; }
+    virtual bool hasShield() const { return false; }
+    // A draw of the battle's random engine, and one in [0, 1).
+    virtual uint32_t drawRandom() const { return 0; }
+    virtual float drawUnit() const { return 0.f; }
+};
 
 // What an action is.
 enum class BossAction : int {
@@ -62,10 +101,10 @@ public:
     virtual void setName(const std::string& name) { m_name = name; }
     virtual AIAction* getParent() const { return m_parent; }
     virtual void setParent(AIAction* parent) { m_parent = parent; }
-    virtual Boss* getControlObj() const { return m_controlObj; }
-    virtual void setControlObj(Boss* boss) { m_controlObj = boss; }
+    virtual BossAIHost* getControlObj() const { return m_controlObj; }
+    virtual void setControlObj(BossAIHost* boss) { m_controlObj = boss; }
 
-    void setAIActionInfo(Boss* boss, int id, const std::string& name, AIAction* parent);
+    void setAIActionInfo(BossAIHost* boss, int id, const std::string& name, AIAction* parent);
 
     float getDuration() const { return m_duration; }
     void setDuration(float seconds) { m_duration = seconds; }
@@ -98,7 +137,7 @@ private:
     RunStatus m_status = RunStatus::RunReady;
     std::string m_name;
     AIAction* m_parent = nullptr;
-    Boss* m_controlObj = nullptr;
+    BossAIHost* m_controlObj = nullptr;  // the boss owns its actions
     std::shared_ptr<const void> m_life;
 };
 

@@ -1,13 +1,15 @@
 #include "battle/monsters/AttackAIAction.h"
 
-#include "battle/monsters/Boss.h"
+#include "battle/entity/Entity.h"
 
 void AttackAIAction::changeRun() {
     AIAction::changeRun();
-    Boss* boss = getControlObj();
+    BossAIHost* boss = getControlObj();
     if (boss) {
-        boss->setSpeed(engine::Vec2());
-        boss->setCurrentAccSpeed(engine::Vec2());
+        if (Entity* self = boss->getHostEntity()) {
+            self->setSpeed(engine::Vec2());
+            self->setCurrentAccSpeed(engine::Vec2());
+        }
         boss->setCurAttackAction(this);
     }
     m_finished = false;
@@ -19,14 +21,14 @@ void AttackAIAction::changeRun() {
 void AttackAIAction::action_CB() {
     if (!m_finished) {
         ++m_shotCount;
-        if (Boss* boss = getControlObj()) boss->shotThrowStones(volleyXs());
+        if (BossAIHost* boss = getControlObj()) boss->shotThrowStones(volleyXs());
         if (m_shotCount >= m_bulletNum) m_finished = true;
         return;
     }
     // the step after the last volley ends the attack
     AIAction::action_CB();
     changeComplet();
-    if (Boss* boss = getControlObj()) boss->attActionEnd();
+    if (BossAIHost* boss = getControlObj()) boss->attActionEnd();
 }
 
 void ThrowStonesAIAction::init() {
@@ -50,6 +52,6 @@ std::vector<float> RepeatShotAIAction::shotXsFor(int bossLevel) {
 }
 
 void RepeatShotAIAction::prepare() {
-    Boss* boss = getControlObj();
+    BossAIHost* boss = getControlObj();
     m_shotXs = shotXsFor(boss ? boss->getBossLevel() : 0);
 }

@@ -49,9 +49,9 @@ Boss::~Boss() = default;
 
 Boss* Boss::create(const MonsterInfo& info) { return createAutoreleased<Boss>(info); }
 
-uint32_t Boss::drawRandom() { return static_cast<uint32_t>(randomEngine()()); }
+uint32_t Boss::drawRandom() const { return static_cast<uint32_t>(randomEngine()()); }
 
-float Boss::drawUnit() { return static_cast<float>(double(drawRandom()) / 4294967296.0); }
+float Boss::drawUnit() const { return static_cast<float>(double(drawRandom()) / 4294967296.0); }
 
 float Boss::attackIntervalFor(int level) { return std::max(3.f - 0.1f * static_cast<float>(level), 1.f); }
 
@@ -102,21 +102,10 @@ void Boss::buildArmature(const std::string& file) {
     addChild(armature, 1);
 }
 
-Rect Boss::getMySize() const {
-    Rect box = m_armature ? m_armature->getBoundingBox() : Rect();
-    if (box.size.width <= 0 || box.size.height <= 0) {
-        const float h = kPlaceholderSize * 0.5f;
-        box = Rect(-h, -h, kPlaceholderSize, kPlaceholderSize);
-    }
-    return box;
-}
+Rect Boss::getMySize() const { return MonsterBase::getMySize(m_armature.get(), kPlaceholderSize); }
 
 bool Boss::init(const MonsterInfo& info) {
-    if (m_armature) {
-        m_armature->getAnimation()->setMovementEventCallFunc(nullptr);
-        m_armature->removeFromParent();
-        m_armature = nullptr;
-    }
+    detachArmature();
     removeShield();
     // a boss handed out again by the pool starts with no actions
     m_actions.clear();
@@ -242,11 +231,7 @@ void Boss::toDestory() {
     if (isLifeEnded()) return;
     aiStopAllAction();
     removeShield();
-    if (m_armature) {
-        m_armature->getAnimation()->setMovementEventCallFunc(nullptr);
-        m_armature->removeFromParent();
-        m_armature = nullptr;
-    }
+    detachArmature();
     setWeaponAction(nullptr);
     MonsterBase::toDestory();
 }

@@ -12,14 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include "battle/monsters/AIAction.h"
 #include "battle/monsters/MonsterBase.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
 class Armature;
 }
-class AIAction;
-class WaitAIAction;
 
 enum class BossStatus : int {
     BossIdle = 0,
@@ -31,12 +30,10 @@ enum class BossStatus : int {
     BossFrozen = 6,
 };
 
-class Boss : public MonsterBase {
+class Boss : public MonsterBase, public BossAIHost {
 public:
     static Boss* create(const MonsterInfo& info);
 
-    // Move bits of aiMove.
-    static constexpr int kMoveUp = 1, kMoveDown = 2, kMoveLeft = 4, kMoveRight = 8;
     // The sideways speed of a move.
     static constexpr float kMoveSpeed = 55.f;
     // Where the boss may be.
@@ -56,7 +53,6 @@ public:
     // The weapon of the current attack: a normal weapon for kinds 1 and 2,
     // a bomb weapon for 3, none otherwise.
     void initAttType() override;
-    engine::Armature* getArmature() const override { return m_armature.get(); }
 
     virtual BossStatus getState() const { return m_state; }
     virtual void setState(BossStatus state) { m_state = state; }
@@ -71,20 +67,20 @@ public:
     void launchDefAI();
     void bossAi(float dt);
     void aiActionRun(AIAction* action);
-    void aiAction_CB(AIAction* action);
+    void aiAction_CB(AIAction* action) override;
     AIAction* getRandomAction();
     AIAction* getRandomDefAction();
-    void call_WaitEndRun();
-    void attActionEnd();
-    void defActionEnd();
-    void aiMove(int flags);
-    int getReverseMoveDir() const;
+    void call_WaitEndRun() override;
+    void attActionEnd() override;
+    void defActionEnd() override;
+    void aiMove(int flags) override;
+    int getReverseMoveDir() const override;
     // Puts the boss back inside its area; bit 1 when x was outside, bit 2
     // when y was.
-    int isOutActRange();
+    int isOutActRange() override;
     // One volley at those x coordinates (see AttackAIAction), and the next
     // step of the current attack after the boss's shot interval.
-    void shotThrowStones(const std::vector<float>& xs);
+    void shotThrowStones(const std::vector<float>& xs) override;
     void aiStopAllAction();
     void aiStopAttackAction();
     AIAction* getAIActionByID(int id) const;
@@ -103,12 +99,13 @@ public:
     static float defenseIntervalFor(int level);
 
     // --- what the actions and tests read ---
-    int getBossLevel() const { return m_bossLevel; }
+    Entity* getHostEntity() override { return this; }
+    int getBossLevel() const override { return m_bossLevel; }
     int getMoveFlags() const { return m_moveFlags; }
-    AIAction* getCurAction() const { return m_curAction; }
-    void setCurAction(AIAction* action) { m_curAction = action; }
-    AIAction* getCurAttackAction() const { return m_curAttackAction; }
-    void setCurAttackAction(AIAction* action) { m_curAttackAction = action; }
+    AIAction* getCurAction() const override { return m_curAction; }
+    void setCurAction(AIAction* action) override { m_curAction = action; }
+    AIAction* getCurAttackAction() const override { return m_curAttackAction; }
+    void setCurAttackAction(AIAction* action) override { m_curAttackAction = action; }
     WaitAIAction* getWaitAction() const { return m_waitAction; }
     const std::vector<AIAction*>& getActions() const { return m_actions; }
     const std::vector<AIAction*>& getAttackActions() const { return m_attackActions; }
@@ -126,10 +123,10 @@ public:
     // The armature's bounds in the boss's space (a square of 200 when it
     // shows nothing).
     engine::Rect getMySize() const;
-    bool hasShield() const;
+    bool hasShield() const override;
     // A draw of the battle's random engine, and one in [0, 1).
-    static uint32_t drawRandom();
-    static float drawUnit();
+    uint32_t drawRandom() const override;
+    float drawUnit() const override;
 
 protected:
     Boss();
@@ -148,7 +145,6 @@ private:
     void freeze(float seconds);
     void die(int weaponID);
 
-    engine::RefPtr<engine::Armature> m_armature;
     std::vector<std::unique_ptr<AIAction>> m_owned;
     std::vector<AIAction*> m_actions;
     std::vector<AIAction*> m_attackActions;

@@ -4,7 +4,7 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/bonus/BossShieldEntity.h"
-#include "battle/monsters/Boss.h"
+#include "battle/entity/Entity.h"
 #include "engine/base/Log.h"
 
 void ShieldAIAction::init() {
@@ -30,8 +30,9 @@ void ShieldAIAction::changeRun() {
     AIAction::changeRun();
     m_finished = false;
     action_CB();
-    Boss* boss = getControlObj();
-    if (!boss) return;
+    BossAIHost* boss = getControlObj();
+    Entity* self = boss ? boss->getHostEntity() : nullptr;
+    if (!self) return;
     if (boss->hasShield()) {
         // one shield at a time: the one up already protects the boss
         setStatus(RunStatus::RunReady);
@@ -50,7 +51,7 @@ void ShieldAIAction::changeRun() {
     }
     shield->setName(kShieldName);
     shield->setPosition(engine::Vec2(0, -40));
-    boss->addChild(shield, 10);
+    self->addChild(shield, 10);
     if (BattleWorld* world = BattleWorld::current()) world->addEnemy(shield);
     shield->start();
 }
@@ -65,9 +66,9 @@ void ShieldAIAction::action_CB() {
     setStatus(RunStatus::RunReady);
     m_elapsed = 0;
     m_cooldownLeft = m_cooldown;
-    Boss* boss = getControlObj();
+    BossAIHost* boss = getControlObj();
     if (!boss) return;
-    boss->setisActiveCol(true);
+    if (Entity* self = boss->getHostEntity()) self->setisActiveCol(true);
     if (boss->getCurAction() == this) boss->setCurAction(nullptr);
     boss->defActionEnd();
 }

@@ -20,19 +20,12 @@ constexpr const char* kFallKey = "meteoriteFall";
 
 Meteorite* Meteorite::create(const MonsterInfo& info) { return createAutoreleased<Meteorite>(info); }
 
-void Meteorite::removeArmature() {
-    if (!m_armature) return;
-    m_armature->removeFromParent();
-    m_armature = nullptr;
-}
-
 bool Meteorite::init(const MonsterInfo& info) {
     if (Node* bar = getHealthBar()) bar->setVisible(false);
-    removeArmature();
+    detachArmature();
     if (!MonsterBase::init(info)) return false;
     setisActiveCol(false);
-    m_armature = createArmatureOf(info.file, info.id);
-    addChild(m_armature, 0);
+    attachArmature(info.file, 0);
     initBlood(info.hp, false, Vec2());
     setWeaponAction(nullptr);
     return true;

@@ -28,8 +28,6 @@ public:
     void changeState(MonsterState state) override;
     void initAttType() override {}
 
-    engine::Armature* getArmature() const override { return m_armature.get(); }
-
 protected:
     Meteorite() = default;
     template <class T, class... A>
@@ -37,7 +35,4 @@ protected:
 
 private:
     void die();
-    void removeArmature();
-
-    engine::RefPtr<engine::Armature> m_armature;
 };

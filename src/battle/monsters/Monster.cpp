@@ -53,14 +53,6 @@ Monster::~Monster() = default;
 Monster* Monster::create(const MonsterInfo& info) { return createAutoreleased<Monster>(info); }
 
 
-void Monster::buildArmature(const std::string& file) {
-    // the loading scene normally brings the battle's armatures; one it
-    // missed is loaded here, once
-    Armature* armature = createArmatureOf(file, getMonsterID());
-    m_armature = armature;
-    addChild(armature, 0);
-}
-
 void Monster::removeEffectChildren() {
     // ice blocks, crackles and the like; the health bar stays for the next life
     for (Node* child : std::vector<Node*>(getChildren())) {
@@ -70,17 +62,13 @@ void Monster::removeEffectChildren() {
 }
 
 bool Monster::init(const MonsterInfo& info) {
-    if (m_armature) {
-        m_armature->getAnimation()->setMovementEventCallFunc(nullptr);
-        m_armature->removeFromParent();
-        m_armature = nullptr;
-    }
+    detachArmature();
     removeEffectChildren();
     m_actionStyle.reset();
     m_bubble = nullptr;
     m_bubbleLife.reset();
     if (!MonsterBase::init(info)) return false;
-    buildArmature(info.file);
+    attachArmature(info.file, 0);
     // the bar shows from the start, under the picture
     initBlood(info.hp, true, Vec2(0, -getMySize().size.height * 0.5f));
     initAttType();
@@ -104,14 +92,7 @@ void Monster::initAttType() {
     }
 }
 
-Rect Monster::getMySize() const {
-    Rect box = m_armature ? m_armature->getBoundingBox() : Rect();
-    if (box.size.width <= 0 || box.size.height <= 0) {
-        const float h = kPlaceholderSize * 0.5f;
-        box = Rect(-h, -h, kPlaceholderSize, kPlaceholderSize);
-    }
-    return box;
-}
+Rect Monster::getMySize() const { return MonsterBase::getMySize(m_armature.get(), kPlaceholderSize); }
 
 void Monster::start() {
     m_centerPos = getPosition();
@@ -407,11 +388,7 @@ void Monster::attacking(Entity* other) {
 
 void Monster::toDestory() {
     if (isLifeEnded()) return;
-    if (m_armature) {
-        m_armature->getAnimation()->setMovementEventCallFunc(nullptr);
-        m_armature->removeFromParent();
-        m_armature = nullptr;
-    }
+    detachArmature();
     removeEffectChildren();
     setWeaponAction(nullptr);
     m_actionStyle.reset();

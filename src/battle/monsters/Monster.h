@@ -62,7 +62,6 @@ public:
 
     virtual engine::Vec2 getCenterPos() const { return m_centerPos; }
     virtual void setCenterPos(const engine::Vec2& pos) { m_centerPos = pos; }
-    engine::Armature* getArmature() const override { return m_armature.get(); }
     MonsterActionStyle* getActionStyle() const { return m_actionStyle.get(); }
     // The armature's bounds in the monster's space; a placeholder's square
     // when the armature shows nothing.
@@ -78,10 +77,8 @@ private:
     void shootingStep(float enemyDt);
     void endSlowdown();
     void die();
-    void buildArmature(const std::string& file);
     void removeEffectChildren();
 
-    engine::RefPtr<engine::Armature> m_armature;
     std::unique_ptr<MonsterActionStyle> m_actionStyle;
     engine::Vec2 m_centerPos;
     // the bubble that holds this monster, valid while its handle lives

@@ -113,6 +113,23 @@ Armature* MonsterBase::createArmatureOf(const std::string& file, int monsterID) 
     return armature;
 }
 
+void MonsterBase::attachArmature(const std::string& file, int z) {
+    // the loading scene normally brings the battle's armatures; one it
+    // missed is loaded here, once
+    m_armature = createArmatureOf(file, getMonsterID());
+    addChild(m_armature, z);
+}
+
+void MonsterBase::detachArmature() {
+    if (!m_armature) return;
+    if (ArmatureAnimation* animation = m_armature->getAnimation()) {
+        animation->setMovementEventCallFunc(nullptr);
+        animation->setFrameEventCallFunc(nullptr);
+    }
+    m_armature->removeFromParent();
+    m_armature = nullptr;
+}
+
 Rect MonsterBase::getMySize(const Armature* armature, float fallback) {
     Rect box = armature ? armature->getBoundingBox() : Rect();
     if (box.size.width <= 0 || box.size.height <= 0) box = Rect(-fallback / 2, -fallback / 2, fallback, fallback);

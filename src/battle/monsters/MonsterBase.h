@@ -13,6 +13,7 @@
 #include "battle/bullets/BulletInfo.h"
 #include "battle/entity/Entity.h"
 #include "data/GameRecords.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class Armature;
@@ -54,7 +55,7 @@ public:
     // takes over the movement moves the monster through it).
     virtual void moveStep(float enemyDt) { updatePos(enemyDt); }
     // Its skeleton, null for a monster drawn without one.
-    virtual engine::Armature* getArmature() const { return nullptr; }
+    virtual engine::Armature* getArmature() const { return m_armature.get(); }
     // Each kind runs its own state machine; this only stores the state.
     virtual void changeState(MonsterState state) { m_monsterState = state; }
     // Makes the weapon the kind fires; by default none.
@@ -140,6 +141,15 @@ public:
 protected:
     MonsterBase();
     ~MonsterBase() override;
+
+    // Shows the armature the definition's file names (createArmatureOf) as
+    // the child at z.
+    void attachArmature(const std::string& file, int z);
+    // Takes the armature away, its callbacks cleared first; nothing when
+    // there is none.
+    void detachArmature();
+
+    engine::RefPtr<engine::Armature> m_armature;
 
 private:
     struct LaserTimer {

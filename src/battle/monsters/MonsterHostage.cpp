@@ -19,21 +19,12 @@ constexpr const char* kUpdateKey = "hostageUpdate";
 
 MonsterHostage* MonsterHostage::create(const MonsterInfo& info) { return createAutoreleased<MonsterHostage>(info); }
 
-void MonsterHostage::removeArmature() {
-    if (!m_armature) return;
-    m_armature->getAnimation()->setMovementEventCallFunc(nullptr);
-    m_armature->getAnimation()->setFrameEventCallFunc(nullptr);
-    m_armature->removeFromParent();
-    m_armature = nullptr;
-}
-
 bool MonsterHostage::init(const MonsterInfo& info) {
     if (!MonsterBase::init(info)) return false;
     setisActiveCol(false);
-    removeArmature();
+    detachArmature();
     removeChildByName(kGlowName);
-    m_armature = createArmatureOf(info.file, info.id);
-    addChild(m_armature, 2);
+    attachArmature(info.file, 2);
     m_rescueTime = kRescueSeconds;
     m_over = false;
     return true;
@@ -113,6 +104,6 @@ void MonsterHostage::movementDone(const std::string& movement) {
 
 void MonsterHostage::toDestory() {
     if (isLifeEnded()) return;
-    removeArmature();
+    detachArmature();
     MonsterBase::toDestory();
 }

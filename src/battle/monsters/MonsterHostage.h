@@ -32,7 +32,6 @@ public:
     void initAttType() override {}
     void toDestory() override;
 
-    engine::Armature* getArmature() const override { return m_armature.get(); }
     float getRescueTime() const { return m_rescueTime; }
 
 protected:
@@ -45,9 +44,7 @@ private:
     // had completed at once.
     void playOrFinish(const std::string& movement);
     void movementDone(const std::string& movement);
-    void removeArmature();
 
-    engine::RefPtr<engine::Armature> m_armature;
     float m_rescueTime = kRescueSeconds;
     bool m_over = false;  // rescued or shot
 };

@@ -29,6 +29,8 @@
 #include "screens/main/ButtonArmature.h"
 #include "screens/main/ComingSoonLayer.h"
 #include "screens/rank/GameRankLayer.h"
+#include "screens/store/GiftBagButton.h"
+#include "screens/store/GiftBagManage.h"
 #include "screens/store/StoreLayer.h"
 #include "screens/weapons/WeaponLayer.h"
 #include "screens/main/FishFromVideo.h"
@@ -44,7 +46,6 @@ using namespace engine;
 namespace {
 const char* const kClickSound = "music/button_click.mp3";
 const char* const kMusic = "music/main_interface.mp3";
-const char* const kGiftButton = "gift_bt";
 
 std::mt19937& rng() { return Director::getInstance()->getRandomEngine(); }
 float random01() { return std::uniform_real_distribution<float>(0.f, 1.f)(rng()); }
@@ -68,7 +69,7 @@ GameMainScene* GameMainScene::create() { return createAutoreleased<GameMainScene
 const std::vector<std::string>& GameMainScene::buttonNames() {
     static const std::vector<std::string> names = {"btn_cj", "btn_phb", "btn_sp",  "b_fx",    "b_f",
                                                    "b_w",    "b_x",     "shezi_bt", "shangdian_bt", "wuqi_bt",
-                                                   "miaowu_bt", "btn_cw", "qiandao_bt", kGiftButton};
+                                                   "miaowu_bt", "btn_cw", "qiandao_bt"};
     return names;
 }
 
@@ -285,13 +286,13 @@ void GameMainScene::showStarTitle() {
     title->setString(text);
 }
 
-void GameMainScene::exeMsg(MsgType type, int, Node*) {
+void GameMainScene::exeMsg(MsgType type, int value, Node*) {
     switch (type) {
         case ResourceChanged:
             updateTopLayer();
             break;
         case GiftBagChanged:
-            updateGiftBag();
+            if (GiftBag* bag = GiftBagManage::getInstance()->getGiftBag(value); bag && !bag->isExist()) updateGiftBag();
             break;
         case VideoStateChanged:
             updateVideoDot();
@@ -337,17 +338,24 @@ void GameMainScene::updateVideoDot() {
 void GameMainScene::updateGiftBag() {
     auto* list = seek<ui::ListView>(m_root, "l_0");
     if (!list) return;
-    // the gift bags come with the store; until then one gift button opens it
-    for (ssize_t i = 0; i < static_cast<ssize_t>(list->getItems().size()); ++i)
-        if (list->getItem(i) && list->getItem(i)->getName() == kGiftButton) return;
-    ui::Button* gift = ui::Button::create("res/GameMainScene/gift_bt.png");
-    if (!gift) return;
-    gift->setName(kGiftButton);
-    gift->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(2.f), RotateTo::create(0.08f, 12.f), RotateTo::create(0.16f, -12.f),
-                         RotateTo::create(0.16f, 8.f), RotateTo::create(0.08f, 0.f))));
-    ButtonListenerAction(gift, [this] { openComingSoon(ScreenTexts::ScreenGiftBags); }, kClickSound);
-    list->pushBackCustomItem(gift);
+    // one button per offer still available, in id order; a taken offer's
+    // button leaves the list, other items stay as they are
+    for (const auto& [sid, bag] : GiftBagManage::getInstance()->getGiftBags()) {
+        ssize_t at = -1;
+        for (ssize_t i = 0; i < static_cast<ssize_t>(list->getItems().size()); ++i) {
+            auto* button = dynamic_cast<GiftBagButton*>(list->getItem(i));
+            if (button && button->getSid() == sid) {
+                at = i;
+                break;
+            }
+        }
+        const bool available = bag->isExist();
+        if (available && at < 0) {
+            if (GiftBagButton* button = GiftBagButton::create(sid)) list->pushBackCustomItem(button);
+        } else if (!available && at >= 0) {
+            list->removeItem(at);
+        }
+    }
 }
 
 void GameMainScene::childCloseCB(const std::string& name) {

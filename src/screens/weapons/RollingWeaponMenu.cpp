@@ -9,7 +9,6 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "screens/weapons/WeaponItem.h"
-#include "screens/weapons/WeaponLayer.h"
 
 using namespace engine;
 
@@ -102,8 +101,7 @@ void RollingWeaponMenu::updatePositionWithAnimation() {
 void RollingWeaponMenu::actionEndCallback(float) {
     m_selected = getCurrentItem();
     if (m_selected) m_selected->selected();
-    if (auto* screen = dynamic_cast<WeaponLayer*>(getParent()))
-        screen->changeShowWeapon(static_cast<int>(m_index) + 1);
+    if (m_showWeapon) m_showWeapon(static_cast<int>(m_index) + 1);
 }
 
 void RollingWeaponMenu::rectify(bool towardsStart) {

@@ -3,6 +3,7 @@
 // the drag covered 40 % of a width.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -33,6 +34,8 @@ public:
     void updatePosition();
     void updatePositionWithAnimation();
     void actionEndCallback(float);
+    // Called with the weapon id (index + 1) each time the carousel settles.
+    void setShowWeaponCallback(std::function<void(int)> fn) { m_showWeapon = std::move(fn); }
 
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
@@ -51,4 +54,5 @@ private:
     float m_lastIndex = 0.f;
     std::vector<WeaponItem*> m_items;  // retained
     WeaponItem* m_selected = nullptr;
+    std::function<void(int)> m_showWeapon;
 };

@@ -46,12 +46,6 @@ void setOn(ui::Widget* w, bool on) {
 }
 }  // namespace
 
-std::string replaceFirstNumber(const std::string& s, int n) {
-    const size_t at = s.find("%d");
-    if (at == std::string::npos) return s;
-    return s.substr(0, at) + std::to_string(n) + s.substr(at + 2);
-}
-
 WeaponLayer* WeaponLayer::create(bool fromMainScene) { return createAutoreleased<WeaponLayer>(fromMainScene); }
 
 bool WeaponLayer::init(bool fromMainScene) {
@@ -69,6 +63,7 @@ bool WeaponLayer::init(bool fromMainScene) {
     // the carousel, one item per real weapon (record 0 only scales the bars)
     m_menu = RollingWeaponMenu::create();
     m_menu->setPosition(Vec2(win.width / 2, win.height / 2 + 100));
+    m_menu->setShowWeaponCallback([this](int id) { changeShowWeapon(id); });
     addChild(m_menu);
     const int n = XMLData::getInstance()->getWeaponAllNum();
     for (int i = 1; i < n; ++i) {
@@ -305,7 +300,7 @@ void WeaponLayer::changeShowWeapon(int id) {
             m_slots[k]->loadTexture(wornData ? "game/weapon/" + wornData->getIconStyle() : "res/WeaponLayer/gunshadow.png");
             m_slots[k]->setRotation(wornData ? -40.f : 0.f);
         }
-        setText(m_slotNames[k], wornData ? wornData->getName() : "empty");
+        setText(m_slotNames[k], wornData ? wornData->getName() : text(13));
     }
 }
 

@@ -80,6 +80,3 @@ private:
     engine::ui::ImageView* m_slots[3] = {};
     engine::ui::TextWidgetBase* m_slotNames[3] = {};
 };
-
-// The text with its first "%d" replaced by n (texts are never used as formats).
-std::string replaceFirstNumber(const std::string& text, int n);

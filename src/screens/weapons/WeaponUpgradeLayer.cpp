@@ -12,7 +12,6 @@
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
 #include "screens/store/PromptLayer.h"
-#include "screens/weapons/WeaponLayer.h"
 #include "services/GameText.h"
 
 using namespace engine;
@@ -140,7 +139,7 @@ void WeaponUpgradeLayer::upgradeBtnCallback() {
     else if (config->getCurrentGold() < goldCost)
         prompt = PromptLayer::create(PromptLayer::Gold, text(1000));
     if (prompt) {
-        addChild(prompt, WeaponLayer::kPromptZ);
+        addChild(prompt, kPromptZ);
         return;
     }
     if (fishCost > 0 && !config->changeAndSaveFishNum(-fishCost)) return;

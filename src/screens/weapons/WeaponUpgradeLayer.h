@@ -30,6 +30,9 @@ public:
     void setCloseFun(const std::function<void(const std::string&)>& fn) { m_closeFun = fn; }
     int getWeaponId() const { return m_id; }
 
+    // A prompt (not enough gold or fish) over the dialog.
+    static constexpr int kPromptZ = 3;
+
 private:
     int m_id = 0;
     bool m_closing = false;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/GameGlobal.h"
-#include "battle/TestWorld.h"
+#include "battle/BattleSetup.h"
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/Entity.h"
 #include "battle/role/FightRole.h"
@@ -44,10 +44,8 @@ protected:
         DBHelper::getInstance()->init();
         GameTaskManager::getInstance()->clearGameTask();
         scene = runEmptyScene();
-        world = battletest::TestWorld::create();
+        world = battletest::addWorld(scene);
         ASSERT_NE(world, nullptr);
-        scene->addChild(world);
-        world->install();
     }
     void TearDown() override {
         GameGlobal::getInstance()->setBattleWorld(nullptr);

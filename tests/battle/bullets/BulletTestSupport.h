@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/GameGlobal.h"
-#include "battle/TestWorld.h"
+#include "battle/BattleSetup.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/effects/EffectManager.h"
 #include "battle/effects/Toast.h"
@@ -48,11 +48,8 @@ protected:
         BulletPool::getInstance()->removeAllObjects();
         BulletPool::getInstance()->clearReleaseList();
         registerBulletClasses();
-        engine::Scene* scene = runEmptyScene();
-        battle = battletest::TestWorld::create();
+        battle = battletest::addWorld(runEmptyScene());
         ASSERT_NE(battle, nullptr);
-        scene->addChild(battle);
-        battle->install();
         GameGlobal::getInstance()->setEnemySpeedFactor(1.f);
         effects.clear();
         EffectManager::getInstance()->setPlayListener(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameGlobal.h"
+#include "battle/BattleSetup.h"
 #include "battle/GamingScene.h"
 #include "battle/effects/EffectManager.h"
 #include "battle/effects/SkillChargeReceiver.h"
@@ -65,11 +66,7 @@ protected:
         scene->addChild(parent);
     }
     void TearDown() override {
-        if (battle) battle->removeFromParent();
-        battle = nullptr;
-        stepFrames(1);
-        GameGlobal::getInstance()->setGamingScene(nullptr);
-        GameGlobal::getInstance()->setBattleWorld(nullptr);
+        battletest::removeBattleScene(battle);
         clearPools();
         Toast::comboCount = 0;
         EngineTest::TearDown();

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "battle/BattlePools.h"
-#include "battle/TestWorld.h"
+#include "battle/BattleSetup.h"
 #include "battle/bonus/AOEEntity.h"
 #include "battle/bullets/BulletIce.h"
 #include "battle/monsters/AIAction.h"
@@ -40,17 +39,8 @@ class BossTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        clearPools();
-        registerMonsterClasses();
-        registerBulletClasses();
-        GameConfig* config = GameConfig::getInstance();
-        config->resetForTesting();
-        config->loadMonstersFromText(kBossTable);
-        DBHelper::getInstance()->init();
-        engine::Scene* scene = runEmptyScene();
-        world = TestWorld::create();
-        scene->addChild(world);
-        world->install();
+        battletest::setUpBattleData(kBossTable);
+        world = battletest::addWorld(runEmptyScene());
         EffectManager::getInstance()->setArmedListener(
             [this](IceEffect effect, const engine::Vec2&, engine::Node*) { armed.push_back(effect); });
     }

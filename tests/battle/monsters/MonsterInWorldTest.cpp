@@ -2,8 +2,7 @@
 // everything it tells its battle arrives through the world.
 #include <gtest/gtest.h>
 
-#include "battle/BattlePools.h"
-#include "battle/TestWorld.h"
+#include "battle/BattleSetup.h"
 #include "battle/monsters/MonsterTestSupport.h"
 
 namespace {
@@ -14,17 +13,8 @@ class MonsterInWorld : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        clearPools();
-        registerMonsterClasses();
-        registerBulletClasses();
-        GameConfig* config = GameConfig::getInstance();
-        config->resetForTesting();
-        config->loadMonstersFromText(monstertest::kMonsterTable);
-        DBHelper::getInstance()->init();
-        engine::Scene* scene = runEmptyScene();
-        world = TestWorld::create();
-        scene->addChild(world);
-        world->install();
+        battletest::setUpBattleData(monstertest::kMonsterTable);
+        world = battletest::addWorld(runEmptyScene());
     }
     void TearDown() override {
         world->removeFromParent();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattlePools.h"
+#include "battle/BattleSetup.h"
 #include "app/GameGlobal.h"
 #include "battle/GamingScene.h"
 #include "battle/bullets/BulletBase.h"
@@ -49,14 +49,7 @@ class MonsterTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        clearPools();
-        registerMonsterClasses();
-        registerBulletClasses();
-        GameConfig* config = GameConfig::getInstance();
-        config->resetForTesting();
-        config->loadExp();
-        config->loadMonstersFromText(kMonsterTable);
-        DBHelper::getInstance()->init();
+        GameConfig* config = battletest::setUpBattleData(kMonsterTable, [](GameConfig* c) { c->loadExp(); });
         GameTaskManager::getInstance()->clearGameTask();
         scene = runEmptyScene();
         battle = GamingScene::create();
@@ -73,12 +66,7 @@ protected:
     }
     void TearDown() override {
         EffectManager::getInstance()->setPlayListener(nullptr);
-        if (battle) battle->removeFromParent();
-        battle = nullptr;
-        stepFrames(1);
-        GameGlobal::getInstance()->setGamingScene(nullptr);
-        GameGlobal::getInstance()->setBattleWorld(nullptr);
-        GameGlobal::getInstance()->setEnemySpeedFactor(1.f);
+        battletest::removeBattleScene(battle);
         clearPools();
         EngineTest::TearDown();
     }
@@ -101,18 +89,7 @@ protected:
     }
     // A player bullet of that kind on the logic layer (not started: it stays put).
     BulletBase* bullet(BulletInfo::BulletType type, int attack, engine::Vec2 pos = {}) {
-        BulletInfo info;
-        info.bulletType = type;
-        info.camp = 1;
-        info.attack = attack;
-        info.file = "game/bullets/bulletNormal.png";
-        BulletBase* b = BulletPool::getInstance()->acquireObject(info);
-        EXPECT_NE(b, nullptr);
-        if (!b) return nullptr;
-        b->setAttNum(attack);
-        b->setPosition(pos);
-        battle->getLogicLayer()->addChild(b, 1);
-        return b;
+        return battletest::placePlayerBullet(battle->getLogicLayer(), type, attack, pos);
     }
     // Entities of that kind in the battle's enemy list.
     size_t countEnemies(ObjType type) const {

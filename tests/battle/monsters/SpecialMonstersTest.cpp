@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/BattlePools.h"
+#include "battle/BattleSetup.h"
 #include "app/GameGlobal.h"
 #include "battle/TestWorld.h"
 #include "battle/bonus/AOEEntity.h"
@@ -65,19 +65,11 @@ class SpecialMonstersTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        clearPools();
-        registerMonsterClasses();
-        registerBulletClasses();
-        GameConfig* config = GameConfig::getInstance();
-        config->resetForTesting();
-        config->loadMonstersFromText(kTable);
-        DBHelper::getInstance()->init();
+        battletest::setUpBattleData(kTable);
         GameTaskManager::getInstance()->clearGameTask();
         scene = runEmptyScene();
-        world = battletest::TestWorld::create();
+        world = battletest::addWorld(scene);
         ASSERT_NE(world, nullptr);
-        scene->addChild(world);
-        world->install();
         world->itemManager = &charges;
         EffectManager::getInstance()->setPlayListener(
             [this](EffectType type, const Vec2&, engine::Node*) { effects.push_back(type); });
@@ -108,18 +100,7 @@ protected:
         return monster;
     }
     BulletBase* bullet(BulletInfo::BulletType type, int attack, Vec2 pos = {}) {
-        BulletInfo info;
-        info.bulletType = type;
-        info.camp = 1;
-        info.attack = attack;
-        info.file = "game/bullets/bulletNormal.png";
-        BulletBase* b = BulletPool::getInstance()->acquireObject(info);
-        EXPECT_NE(b, nullptr);
-        if (!b) return nullptr;
-        b->setAttNum(attack);
-        b->setPosition(pos);
-        world->getLogicLayer()->addChild(b, 1);
-        return b;
+        return battletest::placePlayerBullet(world->getLogicLayer(), type, attack, pos);
     }
     FightRole* makeRole() {
         RoleInfo info;

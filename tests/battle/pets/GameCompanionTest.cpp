@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "battle/TestWorld.h"
+#include "battle/BattleSetup.h"
 #include "battle/bullets/BulletBase.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/entity/BulletPool.h"
@@ -46,10 +46,7 @@ protected:
         EngineTest::SetUp();
         BulletPool::getInstance()->removeAllObjects();
         registerBulletClasses();
-        engine::Scene* scene = runEmptyScene();
-        world = TestWorld::create();
-        scene->addChild(world);
-        world->install();
+        world = battletest::addWorld(runEmptyScene());
     }
     void TearDown() override {
         world->removeFromParent();

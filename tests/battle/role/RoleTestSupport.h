@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/GameGlobal.h"
-#include "battle/TestWorld.h"
+#include "battle/BattleSetup.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/entity/BulletPool.h"
 #include "battle/role/FightRole.h"
@@ -46,10 +46,8 @@ protected:
         for (int sid : {1, 2})
             if (WeaponData* w = GameConfig::getInstance()->getWeaponDataBySid(sid)) w->upLv(1);
         scene = runEmptyScene();
-        battle = battletest::TestWorld::create();
+        battle = battletest::addWorld(scene);
         ASSERT_NE(battle, nullptr);
-        scene->addChild(battle);
-        battle->install();
     }
     void TearDown() override {
         GameGlobal::getInstance()->setBattleWorld(nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameGlobal.h"
+#include "battle/BattleSetup.h"
 #include "battle/GamingScene.h"
 #include "battle/effects/EffectManager.h"
 #include "battle/effects/Toast.h"
@@ -122,12 +123,7 @@ protected:
     }
     void TearDown() override {
         g_hits = nullptr;
-        if (battle) battle->removeFromParent();
-        battle = nullptr;
-        stepFrames(1);
-        GameGlobal::getInstance()->setGamingScene(nullptr);
-        GameGlobal::getInstance()->setBattleWorld(nullptr);
-        GameGlobal::getInstance()->setEnemySpeedFactor(1.f);
+        battletest::removeBattleScene(battle);
         clearPools();
         EngineTest::TearDown();
     }

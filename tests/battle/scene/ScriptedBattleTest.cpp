@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattlePools.h"
+#include "battle/BattleSetup.h"
 #include "app/GameGlobal.h"
 #include "battle/GamingScene.h"
 #include "battle/bullets/BulletBase.h"
@@ -65,11 +65,7 @@ protected:
         scene = runEmptyScene();
     }
     void TearDown() override {
-        if (battle) battle->removeFromParent();
-        battle = nullptr;
-        stepFrames(1);
-        GameGlobal::getInstance()->setGamingScene(nullptr);
-        GameGlobal::getInstance()->setBattleWorld(nullptr);
+        battletest::removeBattleScene(battle);
         clearPools();
         EngineTest::TearDown();
     }

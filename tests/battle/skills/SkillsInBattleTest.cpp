@@ -3,7 +3,7 @@
 // boss instead of being won when it appears.
 #include <gtest/gtest.h>
 
-#include "battle/BattlePools.h"
+#include "battle/BattleSetup.h"
 #include "battle/GamingScene.h"
 #include "battle/bullets/BulletClasses.h"
 #include "battle/entity/BonusPool.h"
@@ -25,18 +25,14 @@ class SkillsInBattle : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        clearPools();
-        registerMonsterClasses();
-        registerBulletClasses();
-        GameConfig* config = GameConfig::getInstance();
-        config->resetForTesting();
-        config->loadExp();
-        config->loadSkillConfig();
-        config->loadSkillData();
-        config->loadMonstersFromText(
+        GameConfig* config = battletest::setUpBattleData(
             "<m><object id=\"150\" name=\"boss\" type=\"101\" level=\"1\" hp=\"900\" file=\"boss_1\" speed=\"0,0\" "
-            "accelerate=\"0,0\" attnum=\"1\" attType=\"1\" shotInterval=\"1\" mskill=\"0\"/></m>");
-        DBHelper::getInstance()->init();
+            "accelerate=\"0,0\" attnum=\"1\" attType=\"1\" shotInterval=\"1\" mskill=\"0\"/></m>",
+            [](GameConfig* c) {
+                c->loadExp();
+                c->loadSkillConfig();
+                c->loadSkillData();
+            });
         GameTaskManager::getInstance()->clearGameTask();
         engine::Scene* scene = runEmptyScene();
         battle = GamingScene::create();
@@ -48,12 +44,7 @@ protected:
         stepFrames(1);
     }
     void TearDown() override {
-        if (battle) battle->removeFromParent();
-        battle = nullptr;
-        stepFrames(1);
-        GameGlobal::getInstance()->setGamingScene(nullptr);
-        GameGlobal::getInstance()->setBattleWorld(nullptr);
-        GameGlobal::getInstance()->setEnemySpeedFactor(1.f);
+        battletest::removeBattleScene(battle);
         clearPools();
         EngineTest::TearDown();
     }

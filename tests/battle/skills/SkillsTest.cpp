@@ -2,7 +2,7 @@
 // battle layout's real skill buttons in a small test world.
 #include <gtest/gtest.h>
 
-#include "battle/TestWorld.h"
+#include "battle/BattleSetup.h"
 #include "battle/bonus/AOEEntity.h"
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/BulletPool.h"
@@ -38,10 +38,7 @@ protected:
         config->loadSkillData();
         for (auto type : {SkillInfo::SkillBomb, SkillInfo::SkillFreeze, SkillInfo::SkillShield})
             config->getSkillByType(type).count = 2;
-        engine::Scene* scene = runEmptyScene();
-        world = TestWorld::create();
-        scene->addChild(world);
-        world->install();
+        world = battletest::addWorld(runEmptyScene());
         // the battle layout's skill buttons, as the battle binds them
         layout = LayoutLoader::createNode("csb/GameFightLayer.csb");
         ASSERT_NE(layout, nullptr);

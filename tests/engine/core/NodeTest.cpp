@@ -69,6 +69,30 @@ TEST_F(NodeTest, ChildrenDrawByZOrderThenArrival) {
     EXPECT_EQ(drawOrder(root), "cberda");
 }
 
+TEST_F(NodeTest, TheChildListIsInDrawingOrderWithoutAnyDrawing) {
+    // logic that walks the children must see the order a drawn frame sees
+    Node* root = named("r", m_scene);
+    named("a", root, 2);
+    Node* b = named("b", root, -1);
+    named("c", root, 0);
+    named("d", root, 2);
+    auto listed = [&] {
+        std::string out;
+        for (Node* n : root->getChildren()) out += n->getName();
+        return out;
+    };
+    EXPECT_EQ("bcad", listed());
+    b->setLocalZOrder(2);
+    EXPECT_EQ("cadb", listed());
+    root->reorderChild(root->getChildByName("a"), 2);
+    EXPECT_EQ("cdba", listed());
+    root->removeChild(b, true);
+    EXPECT_EQ("cda", listed());
+    std::string drawn = drawOrder(root);
+    drawn.erase(drawn.find('r'), 1);
+    EXPECT_EQ(listed(), drawn);
+}
+
 TEST_F(NodeTest, LookupByNameTagAndDepth) {
     Node* root = named("root", m_scene);
     Node* a = named("a", root);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -210,6 +211,32 @@ TEST_F(SchedulerTest, StoppedAnimationRunsOnlyHandedOverWork) {
     director()->startAnimation();
     stepFrames(1);
     EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(SchedulerTest, TheFrameStartHookLandsWorkAskedLateInAFrameAtTheNextOne) {
+    // a timer late in frame 1 starts slow work on another thread; waiting for
+    // it at the start of each frame delivers it at frame 2, however slow
+    Node* n = Node::create();
+    m_scene->addChild(n);
+    std::thread worker;
+    int deliveredAt = 0, frame = 0;
+    n->scheduleOnce([&](float) {
+        worker = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            director()->runOnMainThread([&] { deliveredAt = frame; });
+        });
+    }, 0.f, "ask");
+    std::vector<int> hookFrames;
+    director()->setFrameStartHook([&] {
+        hookFrames.push_back(frame);
+        if (worker.joinable()) worker.join();
+    });
+    for (frame = 1; frame <= 3; ++frame) stepFrames(1);
+    EXPECT_EQ(2, deliveredAt);
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), hookFrames) << "once a frame, first";
+    director()->setFrameStartHook(nullptr);
+    stepFrames(1);
+    EXPECT_EQ(3u, hookFrames.size());
 }
 
 TEST_F(SchedulerTest, TimeScaleSpeedsUpTime) {

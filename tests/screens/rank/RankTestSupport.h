@@ -49,12 +49,6 @@ protected:
         ScreensTest::TearDown();
     }
 
-    void enterHub() {
-        launch();
-        route(SceneTag::Login, SceneTag::Main);
-        hub = layerOf<GameMainScene>();
-        ASSERT_NE(hub, nullptr);
-    }
     // The hub's ranking button; the panel it opened.
     GameRankLayer* openPanel() {
         tapNamed("btn_phb");
@@ -116,7 +110,6 @@ protected:
         return cell ? cell->getRankNode() : nullptr;
     }
 
-    GameMainScene* hub = nullptr;
     RankStore* rankStore = nullptr;  // owned by StoreData
 };
 

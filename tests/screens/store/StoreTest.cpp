@@ -19,12 +19,6 @@ namespace {
 
 class StoreTest : public ScreensTest {
 protected:
-    void enterHub() {
-        launch();
-        route(SceneTag::Login, SceneTag::Main);
-        hub = layerOf<GameMainScene>();
-        ASSERT_NE(hub, nullptr);
-    }
     void openStore(int page) {
         enterHub();
         store = StoreLayer::create(page, false);
@@ -50,7 +44,6 @@ protected:
         }
     }
     int skillCount(GameItem kind) const { return config()->getSkillInfoByGameItem(kind).count; }
-    GameMainScene* hub = nullptr;
     StoreLayer* store = nullptr;
 
     void buyingTable() {

@@ -18,6 +18,7 @@
 #include "screens/weapons/WeaponItem.h"
 #include "screens/weapons/WeaponLayer.h"
 #include "screens/weapons/WeaponUpgradeLayer.h"
+#include "services/GameText.h"
 
 using namespace engine;
 
@@ -200,7 +201,7 @@ TEST_F(WeaponScreenTest, AtMostThreeWeaponsAreWornAndTheSlotsShowThem) {
     EXPECT_TRUE(wear->isBright());
     press("wearButton");
     EXPECT_EQ(config()->getWearWeaponVec(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(text("name3"), "empty");
+    EXPECT_EQ(text("name3"), "空位") << "the empty slot's caption in the device's language";
     screen->changeShowWeapon(4);
     EXPECT_TRUE(wear->isBright());
     EXPECT_TRUE(wear->isTouchEnabled());
