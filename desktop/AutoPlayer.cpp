@@ -26,7 +26,11 @@ void AutoPlayer::install() {
 void AutoPlayer::uninstall() {
     if (!m_installed) return;
     m_installed = false;
-    if (engine::Director* d = engine::Director::getInstanceIfExists()) d->getScheduler()->unscheduleUpdate(this);
+    if (engine::Director* d = engine::Director::getInstanceIfExists()) {
+        // a battle that goes on without the player has nobody's finger on it
+        lift(d->getEventDispatcher());
+        d->getScheduler()->unscheduleUpdate(this);
+    }
     m_battle = nullptr;
 }
 

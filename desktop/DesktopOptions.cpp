@@ -3,6 +3,7 @@
 #include "data/GameGuideInfo.h"
 
 #include <cerrno>
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -82,6 +83,25 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--script") {
             if (!value(o.script)) break;
+        } else if (a == "--language") {
+            if (!value(o.language)) break;
+            bool letters = o.language.size() >= 2 && o.language.size() <= 3;
+            for (char ch : o.language) letters = letters && std::isalpha(static_cast<unsigned char>(ch));
+            if (!letters) o.error = "--language needs a language code such as zh or en";
+        } else if (a == "--script-from") {
+            uint64_t line = 0;
+            if (!value(v)) break;
+            if (!parseUnsigned(v, line) || line == 0 || line > 1000000) o.error = "--script-from needs a line number";
+            else o.scriptFrom = int(line);
+        } else if (a == "--script-mark") {
+            if (!value(v)) break;
+            const size_t eq = v.find('=');
+            char* end = nullptr;
+            const long long n = eq == std::string::npos ? 0 : std::strtoll(v.c_str() + eq + 1, &end, 10);
+            if (eq == std::string::npos || eq == 0 || !end || *end || end == v.c_str() + eq + 1)
+                o.error = "--script-mark needs NAME=NUMBER";
+            else
+                o.scriptMarks.emplace_back(v.substr(0, eq), int64_t(n));
         } else if (a == "--record") {
             if (!value(o.record)) break;
         } else if (a == "--replay") {
@@ -116,6 +136,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
     }
     if (o.error.empty() && !o.screenshot.empty() && !o.headless) o.error = "--screenshot needs --headless";
     if (o.error.empty() && !o.script.empty() && !o.headless) o.error = "--script needs --headless";
+    if (o.error.empty() && (o.scriptFrom || !o.scriptMarks.empty()) && o.script.empty())
+        o.error = "--script-from and --script-mark go with --script";
     if (o.error.empty() && !o.replay.empty()) {
         // the recording says what the run was
         if (!o.record.empty()) o.error = "--replay and --record do not go together";
@@ -147,6 +169,10 @@ std::string desktopUsage() {
            "                        (status 1 when there is one)\n"
            "  --script FILE         with --headless: play the script's taps, waits and\n"
            "                        checks (docs/headless-scripts.md); exit 1 on a failure\n"
+           "  --language CODE       the device language the game sees (zh, en; default\n"
+           "                        from LC_ALL, LC_MESSAGES or LANG)\n"
+           "  --script-from LINE    with --script: start at that line (a script's restart)\n"
+           "  --script-mark N=V     with --script: a value the script remembered\n"
            "  --record FILE         write the seed, the save, every input, clock reading\n"
            "                        and a check of the state every 60 frames to FILE\n"
            "                        (docs/recording-format.md); the logic steps 1/60 s\n"

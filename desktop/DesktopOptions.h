@@ -24,6 +24,13 @@ struct DesktopOptions {
     bool checkContent = false;
     // --script FILE: with --headless, play the script's taps, waits and checks
     std::string script;
+    // --language CODE: the device language the game sees ("zh", "en"; else
+    // LC_ALL / LC_MESSAGES / LANG)
+    std::string language;
+    // --script-from LINE and --script-mark NAME=VALUE: a script going on
+    // after its `restart` in a new process, with the values it remembered
+    int scriptFrom = 0;
+    std::vector<std::pair<std::string, int64_t>> scriptMarks;
     // --record FILE: write the run's input, clock readings and checks
     std::string record;
     // --replay FILE: play a recording back and compare (exit 1 on a desync)

@@ -5,6 +5,9 @@
 // message naming the script line.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@ public:
         int line = 0;
         std::string verb;
         std::vector<std::string> args;
+        // "[zh] ...": the line runs only when the game's language is this one
+        std::string language;
     };
 
     // Parses the script; false (with error()) on the first bad line.
@@ -33,6 +38,34 @@ public:
     bool run(engine::Application& app, engine::HeadlessBackend& backend);
     // Runs the commands on an application that is already running.
     bool runCommands(engine::Application& app, engine::HeadlessBackend& backend);
+
+    // Starts at the first command on or after `line` (a restarted run goes
+    // on after its `restart`).
+    void setStartLine(int line) { m_startLine = line; }
+    // A value kept by `remember` (a restarted run gets its marks back).
+    void setMark(const std::string& name, int64_t value) { m_marks[name] = value; }
+    const std::map<std::string, int64_t>& marks() const { return m_marks; }
+    // After a run that stopped at `restart`: the line to go on from (0 when
+    // the script ran to its end), and the language the game starts in.
+    int restartLine() const { return m_restartLine; }
+    const std::string& language() const { return m_language; }
+
+    // What `autoplay on` / `autoplay off` switch (the runner's autoplay);
+    // without it those lines fail.
+    void setAutoplaySwitch(std::function<void(bool)> turn, bool on) {
+        m_autoplay = std::move(turn);
+        m_autoplayOn = on;
+    }
+    bool isAutoplayOn() const { return m_autoplayOn; }
+
+    // A progress value of the game as `expect` and `remember` read it
+    // ("gold", "fish", "mint", "mint-due", "exp", "role-level", "frontier",
+    // "stars:1-2"); false for a name that is none of them.
+    static bool readValue(const std::string& name, int64_t& out);
+    static bool isValueName(const std::string& name);
+    // The text shown by the named widget or label ("*": every text on
+    // screen, one per line); false when there is none.
+    static bool shownText(const std::string& name, std::string& out);
 
     const std::string& error() const { return m_error; }
     const std::vector<Command>& commands() const { return m_commands; }
@@ -55,7 +88,16 @@ private:
     // the spot its claw points at; false when it asks for none.
     bool guidePoint(engine::Vec2& out) const;
 
+    bool resolve(const Command& c, const std::string& word, int64_t& out);
+
     std::string m_name = "script";
+    int m_startLine = 0;
+    int m_restartLine = 0;
+    std::string m_language;
+    std::map<std::string, int64_t> m_marks;
+    engine::Vec2 m_lastTap;
+    std::function<void(bool)> m_autoplay;
+    bool m_autoplayOn = false;
     std::vector<Command> m_commands;
     std::vector<std::string> m_transcript;
     std::string m_error;

@@ -1,6 +1,10 @@
 // The desktop entry point: the game in an SDL window, or headless on the
 // virtual clock with a screenshot of the last frame.
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +25,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -51,12 +56,35 @@ void setUpFiles(const DesktopOptions& options) {
     if (!dataDir.empty()) files->setWritablePath(dataDir);
 }
 
-int runScript(const DesktopOptions& options) {
+// The command line of the new process a script's `restart` starts: the same
+// options without the battle to start in, going on after the restart with
+// the script's marks and language.
+std::vector<std::string> restartArguments(const std::vector<std::string>& args, const ScriptRunner& script) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--level" || a == "--script-from" || a == "--script-mark" || a == "--language") {
+            ++i;
+            continue;
+        }
+        if (a != "--autoplay") out.push_back(a);
+    }
+    if (script.isAutoplayOn()) out.push_back("--autoplay");
+    out.insert(out.end(), {"--script-from", std::to_string(script.restartLine())});
+    for (const auto& [name, value] : script.marks())
+        out.insert(out.end(), {"--script-mark", name + "=" + std::to_string(value)});
+    if (!script.language().empty()) out.insert(out.end(), {"--language", script.language()});
+    return out;
+}
+
+int runScript(const DesktopOptions& options, const std::vector<std::string>& args, const char* argv0) {
     ScriptRunner script;
     if (!script.load(options.script)) {
         std::fprintf(stderr, "vornpaw: %s\n", script.error().c_str());
         return 2;
     }
+    script.setStartLine(options.scriptFrom);
+    for (const auto& [name, value] : options.scriptMarks) script.setMark(name, value);
     AppDelegate app;
     // a script may start in a battle (--level) and let the battle play itself
     // (--autoplay); the script goes on after the battle's end
@@ -64,11 +92,33 @@ int runScript(const DesktopOptions& options) {
     engine::HeadlessBackend backend(720, 1280);
     AutoPlayer player(false);
     if (options.autoplay) player.install();
+    script.setAutoplaySwitch([&player](bool on) { on ? player.install() : player.uninstall(); }, options.autoplay);
     const bool ok = script.run(app, backend);
     if (options.autoplay) player.uninstall();
     for (const std::string& line : script.transcript()) engine::log("script %s", line.c_str());
     if (!ok) {
         std::fprintf(stderr, "vornpaw: %s\n", script.error().c_str());
+        return 1;
+    }
+    if (script.restartLine() > 0) {
+        // the game is closed as a phone closes it (sent to the background,
+        // then gone: every scene leaves) and this program starts again on
+        // the same data folder, so only what was saved comes back
+        app.applicationDidEnterBackground();
+        engine::Director::destroyInstance();
+        std::printf("script %s: restart, on from line %d\n", options.script.c_str(), script.restartLine());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::vector<std::string> again = restartArguments(args, script);
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        std::vector<char*> argvAgain;
+        std::string program = ec ? std::string(argv0) : self;
+        argvAgain.push_back(program.data());
+        for (std::string& a : again) argvAgain.push_back(a.data());
+        argvAgain.push_back(nullptr);
+        ::execv(program.c_str(), argvAgain.data());
+        std::fprintf(stderr, "vornpaw: cannot start the game again (%s): %s\n", program.c_str(), std::strerror(errno));
         return 1;
     }
     if (!options.screenshot.empty() && !backend.saveScreenshot(options.screenshot)) {
@@ -137,8 +187,8 @@ int runReplay(const DesktopOptions& options) {
     return replayer.matched() ? 0 : 1;
 }
 
-int runHeadless(const DesktopOptions& options) {
-    if (!options.script.empty()) return runScript(options);
+int runHeadless(const DesktopOptions& options, const std::vector<std::string>& args, const char* argv0) {
+    if (!options.script.empty()) return runScript(options, args, argv0);
     // on the virtual clock the loading scene's background work finishes
     // before each frame, so a headless run is the same on every machine
     engine::Director::getInstance()->setFrameStartHook([] { VornLoadingScene::settleBackgroundWork(); });
@@ -221,6 +271,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::setLogVerbose(options.verbose);
+    if (!options.language.empty()) engine::Device::setCurrentLanguageCode(options.language);
     setUpFiles(options);
     if (options.guideStep > 0) GameConfig::getInstance()->setGuidePreset(options.guideStep);
     // refuse at once what would otherwise run silently wrong: placeholder
@@ -271,7 +322,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vornpaw: %s\n", recorder.error().c_str());
         return 2;
     }
-    const int code = options.headless ? runHeadless(options) : runWindow(options);
+    const int code = options.headless ? runHeadless(options, args, argv[0]) : runWindow(options);
     if (recorder.isRecording()) {
         recorder.finish();
         std::printf("recorded %s (outcome: %s)\n", options.record.c_str(), recorder.outcome().c_str());

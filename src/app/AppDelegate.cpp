@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "services/GameText.h"
 #include "services/StoreData.h"
+#include "services/StorePlatform.h"
 
 namespace {
 // desktop builds only: on the phone the view exists already
@@ -37,7 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
 
     GameText::addSearchPath();
-    StoreData::getInstance()->init();
+    StorePlatform::install()->init();
 
     director->setAnimationInterval(1.0 / 60.0);
     director->setDefaultProjection();

@@ -101,10 +101,18 @@ void PetManage::setUnlock(int index) {
     }
     Pet* pet = getPet(index);
     if (!pet) return;
+    // an owned pet is never paid for twice
+    if (isUnlock(index)) return;
     GameConfig* config = GameConfig::getInstance();
     const int price = static_cast<int>(pet->getPrice());
-    if (price != 0 && pet->getPriceType() == GameItems::Fish) config->changeAndSaveFishNum(-price);
-    if (price != 0 && pet->getPriceType() == GameItems::Gold) config->changeAndSaveGoldNum(-price);
+    bool paid = true;
+    if (price != 0 && pet->getPriceType() == GameItems::Fish) paid = config->changeAndSaveFishNum(-price);
+    if (price != 0 && pet->getPriceType() == GameItems::Gold) paid = config->changeAndSaveGoldNum(-price);
+    if (!paid) {
+        // a refused payment unlocks nothing
+        engine::log("PetManage: pet %d costs %d and could not be paid", index, price);
+        return;
+    }
     setBit(index + 3, true);
 }
 

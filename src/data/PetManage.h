@@ -26,7 +26,8 @@ public:
     void setBit(int n, bool on);
     bool isUnlock(int index) const;
     bool isFollow(int index) const;
-    // Pays the pet's price and unlocks it; indexes of 3 or more are refused
+    // Pays the pet's price and unlocks it; an unlocked pet and a price that
+    // cannot be paid change nothing; indexes of 3 or more are refused
     // with a log line.
     void setUnlock(int index);
     // Makes pet index the only one that follows.

@@ -7,11 +7,6 @@
 #include "data/GameData.h"
 #include "engine/base/Log.h"
 #include "services/GameThread.h"
-#include "services/StoreData_Desktop.h"
-#if ENGINE_HAS_JNI
-#include "engine/jni/JniHelper.h"
-#include "services/StoreData_Android.h"
-#endif
 
 namespace {
 
@@ -32,17 +27,19 @@ std::unique_ptr<StoreData>& instanceSlot() {
 
 StoreData* StoreData::getInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
-    auto& slot = instanceSlot();
-    if (!slot) {
-#if ENGINE_HAS_JNI
-        if (engine::JniHelper::getJavaVM()) {
-            slot.reset(new StoreData_Android());
-            return slot.get();
-        }
-#endif
-        slot.reset(new StoreData_Desktop());
-    }
-    return slot.get();
+    if (StoreData* installed = instanceSlot().get()) return installed;
+    // a call before the start (a test, a tool without the application): it
+    // is not installed, so the platform's instance still can be
+    static StoreData standIn;
+    static bool told = false;
+    if (!told) engine::log("StoreData: no platform installed yet; its calls do nothing");
+    told = true;
+    return &standIn;
+}
+
+bool StoreData::hasInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    return instanceSlot() != nullptr;
 }
 
 void StoreData::setInstance(StoreData* instance) {

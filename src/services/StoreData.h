@@ -6,7 +6,8 @@
 // platform has its subclass: StoreData_Android talks to the Java host layer,
 // StoreData_Desktop plays a small host of its own. The host answers through
 // NativeInvoke, on its own threads; every effect on the game is posted to the
-// game thread (GameThread).
+// game thread (GameThread). Which platform runs is chosen once, at the
+// application's start (StorePlatform).
 #pragma once
 
 #include <functional>
@@ -22,11 +23,13 @@ public:
     // At most this many ranking entries are passed on.
     static constexpr size_t kMaxRankingEntries = 21;
 
-    // The platform's instance, created on first use (from any thread): the
-    // Android host when a Java VM has loaded the game, else the desktop host.
+    // The installed instance (any thread). Before one is installed (the
+    // application installs its platform's at start), a stand-in that does
+    // nothing answers, logged once.
     static StoreData* getInstance();
-    // Installs another instance (tests, other platforms); takes ownership.
+    // Installs an instance (the platform's at start, tests); takes ownership.
     static void setInstance(StoreData* instance);
+    static bool hasInstance();
 
     virtual ~StoreData();
 

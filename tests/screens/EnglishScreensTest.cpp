@@ -39,9 +39,9 @@ TEST_F(EnglishScreensTest, CaptionsAndWordPicturesAreEnglish) {
     EXPECT_EQ(text("shangdian_text"), "Store");
     screenshot("hub_en.png");
     tapNamed("btn_cw");
-    EXPECT_EQ(text("soon_title"), "Pets");
-    EXPECT_EQ(text("soon_subtitle"), "Coming soon");
-    tapNamed("btn_ok");
+    EXPECT_EQ(text("bf_mz"), "Pets");
+    tapNamed("b_fh");
+    seconds(0.3f);
 
     GameConfig::getInstance()->wearWeapon(1);
     route(SceneTag::Main, SceneTag::DuplicateChoice, {1, 0});

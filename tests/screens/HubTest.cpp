@@ -29,32 +29,47 @@ protected:
     GameConfig* config() const { return GameConfig::getInstance(); }
 };
 
-TEST_F(HubTest, EveryButtonOpensItsScreenOrItsComingSoonLayer) {
+TEST_F(HubTest, ThePetAndCatHomeButtonsOpenTheirScreens) {
     enterHub();
     struct Case {
         const char* button;
-        int screenText;
+        const char* screen;
+        const char* back;
     };
     const Case cases[] = {
-        {"miaowu_bt", ScreenTexts::ScreenSkins},
-        {"btn_cw", ScreenTexts::ScreenPets},
+        {"btn_cw", "PetLayer", "b_fh"},
+        {"miaowu_bt", "CatHomeLayer", "backBtn"},
     };
     for (const Case& c : cases) {
         tapNamed(c.button);
-        auto* soon = find<ComingSoonLayer>("ComingSoonLayer");
-        ASSERT_NE(soon, nullptr) << c.button;
-        EXPECT_EQ(soon->getScreenTextId(), c.screenText) << c.button;
-        EXPECT_EQ(text("soon_title"), ScreenTexts::get(c.screenText)) << c.button;
-        EXPECT_FALSE(text("soon_title").empty()) << c.button;
-        // the layer swallows touches: the hub's buttons under it do nothing
+        seconds(0.3f);
+        Node* screen = find(c.screen);
+        ASSERT_NE(screen, nullptr) << c.button;
+        EXPECT_EQ(screen->getParent(), hub) << c.button;
+        EXPECT_EQ(screen->getLocalZOrder(), 5) << c.button;
+        // the screen takes the touches: the hub's buttons under it do nothing
         tapNamed("wuqi_bt");
-        EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), soon) << c.button;
-        tapNamed("btn_ok");
-        EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << c.button << ": OK closes it";
+        EXPECT_EQ(find("WeaponLayer"), nullptr) << c.button;
+        tapNamed(c.back);
+        seconds(0.3f);
+        EXPECT_EQ(find(c.screen), nullptr) << c.button << ": its back button closes it";
     }
-    tapNamed("miaowu_bt");
-    tapNamed("btn_close");
-    EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << "the cross closes it too";
+}
+
+TEST_F(HubTest, TheComingSoonLayerClosesOnOkAndOnTheCross) {
+    enterHub();
+    for (const char* button : {"btn_ok", "btn_close"}) {
+        ComingSoonLayer* soon = ComingSoonLayer::create(ScreenTexts::ScreenGiftBags);
+        ASSERT_NE(soon, nullptr);
+        hub->addChild(soon, 5);
+        frames(1);
+        EXPECT_EQ(soon->getScreenTextId(), ScreenTexts::ScreenGiftBags);
+        EXPECT_EQ(text("soon_title"), ScreenTexts::get(ScreenTexts::ScreenGiftBags));
+        tapNamed("wuqi_bt");
+        EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), soon) << "it swallows the touches under it";
+        tapNamed(button);
+        EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << button << " closes it";
+    }
 }
 
 TEST_F(HubTest, TheSettingsButtonOpensTheSettings) {

@@ -7,6 +7,7 @@
 #include "engine/scene/Scheduler.h"
 #include "services/NativeInvoke.h"
 #include "services/StoreData_Desktop.h"
+#include "services/StorePlatform.h"
 
 using servicestest::RankingListener;
 using Value = EfficiencyDelegate::EfficiencyValue;
@@ -244,6 +245,32 @@ TEST_F(StoreDataTest, TheBaseDoesNothingAndTheNoticesOnlyLog) {
                              "ReturnCode:3"})
         EXPECT_TRUE(capture.contains(line)) << line;
     EXPECT_EQ(director()->getScheduler()->pendingMainThreadFunctions(), 0u);
+}
+
+// The platform is chosen at the start: the desktop host where no Java VM has
+// loaded the game; an instance installed before (a test's) is kept; before
+// anything is installed a stand-in answers and nothing is installed by it.
+using StorePlatformTest = servicestest::ServicesTest;
+
+TEST_F(StorePlatformTest, ThePlatformIsInstalledAtTheStartUnlessOneIsAlready) {
+    StoreData::setInstance(nullptr);
+    EXPECT_FALSE(StoreData::hasInstance());
+    StoreData* standIn = StoreData::getInstance();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(dynamic_cast<StoreData_Desktop*>(standIn), nullptr);
+    EXPECT_EQ(StoreData::getInstance(), standIn);
+    standIn->showAd();
+    EXPECT_FALSE(StoreData::hasInstance());
+
+    StoreData* installed = StorePlatform::install();
+    EXPECT_TRUE(StoreData::hasInstance());
+    EXPECT_NE(dynamic_cast<StoreData_Desktop*>(installed), nullptr);
+    EXPECT_EQ(StoreData::getInstance(), installed);
+    EXPECT_EQ(StorePlatform::install(), installed) << "a second start keeps the instance";
+
+    auto* mine = new StoreData_Desktop();
+    StoreData::setInstance(mine);
+    EXPECT_EQ(StorePlatform::install(), mine);
 }
 
 }  // namespace

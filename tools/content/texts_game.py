@@ -33,11 +33,12 @@ TEXTS = {
     6: ("Unlocks at level %d", "%d级解锁"),
     7: ("Power", "攻击"),
     8: ("Speed", "速度"),
-    11: ("Wear", "穿上"),
-    12: ("Worn", "已穿上"),
-    17: ("Collect %d more fragments to unlock", "还需%d个碎片解锁"),
-    18: ("Locked", "未解锁"),
-    19: ("Unlocked", "已解锁"),
+    # the cat home: title, description caption, the fragments needed, the tip, the count's caption
+    11: ("Cat home", "猫咪小屋"),
+    12: ("About", "介绍"),
+    17: ("Collect %d fragments to unlock this cat.", "集齐%d个碎片即可解锁。"),
+    18: ("Monsters drop fragments in battle!", "战斗中怪物会掉落碎片！"),
+    19: ("Fragments", "碎片"),
     23: ("Bonus", "加成"),
     24: ("Bonus value", "加成数值"),
     25: ("%d gold", "%d金币"),
@@ -123,6 +124,13 @@ TEXTS = {
     5143: ('A gift level: beat every monster for a rich reward!', '礼包关卡：打败所有怪物，赢取丰厚奖励！'),
     5144: ('Weapons worn', '出战武器'),
 }
+
+# The pets screen: the pets' descriptions (the pet table's desc).
+TEXTS.update({
+    1201: ("A brave little chick that pecks at whatever comes close.", "勇敢的小黄鸡，谁靠近就啄谁。"),
+    1202: ("Shoots ice that slows the monsters down.", "发射冰弹，让怪物慢下来。"),
+    1203: ("Quick as lightning, its sparks jump from monster to monster.", "快如闪电，电光在怪物间跳跃。"),
+})
 
 # The weapon screen's captions.
 TEXTS.update({

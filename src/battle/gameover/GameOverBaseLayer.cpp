@@ -6,6 +6,8 @@
 #include "battle/entity/BonusPool.h"
 #include "battle/entity/BulletPool.h"
 #include "battle/entity/MonsterPool.h"
+#include "battle/gameover/GameOverTexts.h"
+#include "battle/tasks/GameTaskManager.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/actions/Actions.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
+#include "screens/dialogs/ToUtf8.h"
 #include "services/GameMusicTools.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
@@ -179,6 +182,41 @@ void GameOverBaseLayer::setCaption(Node* root, const std::string& name, const st
 }
 
 std::string GameOverBaseLayer::text(int id) { return GameText::getInstance()->getText(id); }
+
+std::string GameOverBaseLayer::setWinCaptions(Node* layout) {
+    const std::string levelText = toUtf8(std::to_string(m_playedTollgateIndex).c_str());
+    setCaption(layout, "BitmapFontLabel_title", levelText);
+    setCaption(layout, "Text_win_title", text(GameOverTexts::WinTitle));
+    setCaption(layout, "Text_win_level", LocaleManager::formatOne(text(GameOverTexts::LevelNumber), levelText));
+    setCaption(layout, "Text_win_next", text(GameOverTexts::Next));
+    setCaption(layout, "Text_win_lose", text(GameOverTexts::Levels));
+    setCaption(layout, "Text_win_share", text(GameOverTexts::Share));
+    return levelText;
+}
+
+bool GameOverBaseLayer::winButtonClicked(const std::string& name) {
+    if (name == "Button_win_share") {
+        StoreData::getInstance()->shareLevelComplete();
+        return true;
+    }
+    if (name != "Button_win_lose" && name != "Button_win_next" && name != "Button_win_rank") return false;
+    GameTaskManager::getInstance()->clearGameTask();
+    if (name == "Button_win_lose") {
+        releaseGamePool();
+        releaseImageResources();
+        routeFromBattle(SceneTag::DuplicateChoice, TollgatePosition(getLevelPositionIndex(), 0));
+    } else if (name == "Button_win_next") {
+        routeFromBattle(SceneTag::DuplicateChoice, TollgatePosition(getLevelPositionIndex(), getTollgateIndex()));
+        // the layer lives until it has left its parent
+        RefPtr<GameOverBaseLayer> self(this);
+        removeAllChildren();
+        removeFromParent();
+    } else if (GamingScene* battle = battleParent()) {
+        removeAllChildren();
+        battle->startGame(m_playedStarID, m_playedTollgateIndex);
+    }
+    return true;
+}
 
 void GameOverBaseLayer::moveToNextLevel() {
     GameConfig* config = GameConfig::getInstance();

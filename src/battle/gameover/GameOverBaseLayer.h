@@ -77,6 +77,13 @@ protected:
     // has no more), stored; for any other level nothing is stored. Either
     // way the layer's level (and star) become the next level's.
     void moveToNextLevel();
+    // The captions both win layers show: the level played as the title and
+    // in "Text_win_level", the title and the buttons' texts (next, levels,
+    // share). Gives the level's text.
+    std::string setWinCaptions(engine::Node* layout);
+    // The buttons both win layers have: share, back to the level choice,
+    // the next level, and the level again; false for any other button.
+    bool winButtonClicked(const std::string& name);
     // A caption of the game text table.
     static std::string text(int id);
 

@@ -16,6 +16,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "screens/dialogs/PopDialog.h"
 #include "screens/dialogs/RoleUpLvDialog.h"
 #include "screens/dialogs/ToUtf8.h"
 #include "screens/guide/GameGuideLayer.h"
@@ -78,15 +79,8 @@ bool GameOver_Win::init(const TollgateSettlement& settlement) {
     wireButtons(m_layout, {"Button_win_lose", "Button_win_next", "Button_win_rank", "Button_win_share"});
     translatePicture(seek(m_layout, "Button_win_next"), kOverFolder, "next.png");
     translatePicture(seek(m_layout, "Button_win_rank"), kOverFolder, "again.png");
-    const std::string levelText = toUtf8(std::to_string(m_playedTollgateIndex).c_str());
-    setCaption(m_layout, "BitmapFontLabel_title", levelText);
-    setCaption(m_layout, "Text_win_title", text(GameOverTexts::WinTitle));
-    setCaption(m_layout, "Text_win_level",
-               LocaleManager::formatOne(text(GameOverTexts::LevelNumber), levelText));
-    setCaption(m_layout, "Text_win_next", text(GameOverTexts::Next));
+    const std::string levelText = setWinCaptions(m_layout);
     setCaption(m_layout, "Text_win_rank", text(GameOverTexts::Again));
-    setCaption(m_layout, "Text_win_lose", text(GameOverTexts::Levels));
-    setCaption(m_layout, "Text_win_share", text(GameOverTexts::Share));
     setCaption(m_layout, "Text_win_rewards", text(GameOverTexts::Rewards));
     if (auto* tab = seek<ui::ImageView>(m_layout, "Image_win_tab")) {
         tab->setTouchEnabled(true);
@@ -107,8 +101,22 @@ bool GameOver_Win::init(const TollgateSettlement& settlement) {
     if (m_normalPanel) m_normalPanel->setVisible(true);
     if (m_awardPanel) m_awardPanel->setVisible(false);
     popIn(m_layout);
-    if (levelUp) addChild(levelUp.get(), 10);
+    queueDialog(levelUp.get());
     return true;
+}
+
+void GameOver_Win::queueDialog(Node* dialog) {
+    if (!dialog) return;
+    // dialogs wait their turn and come after the stars have landed, so the
+    // settlement is seen first and is there again when they close
+    if (!m_dialogs) {
+        m_dialogs = PopDialog::create();
+        if (!m_dialogs) return;
+        addChild(m_dialogs.get());
+        RefPtr<PopDialog> queue = m_dialogs;
+        runAction(Sequence::create(DelayTime::create(kDialogsAfter), CallFunc::create([queue] { queue->begin(); })));
+    }
+    m_dialogs->push(dialog, this);
 }
 
 void GameOver_Win::settle() {
@@ -155,7 +163,8 @@ void GameOver_Win::initNormalView(TollgateSettlement settlement) {
         if (!won) continue;
         star->setScale(3.f);
         star->setVisible(false);
-        star->runAction(Sequence::create(DelayTime::create(0.5f * i), Show::create(), ScaleTo::create(0.5f, 1.f)));
+        star->runAction(Sequence::create(DelayTime::create(kStarDelay * i), Show::create(),
+                                         ScaleTo::create(kStarDrop, 1.f)));
     }
     initTollgateAwdView(settlement);
 }
@@ -271,28 +280,5 @@ void GameOver_Win::onExit() { GameOverBaseLayer::onExit(); }
 
 void GameOver_Win::uiButtonClickListener(Node* sender) {
     GameOverBaseLayer::uiButtonClickListener(sender);
-    if (!sender) return;
-    const std::string name = sender->getName();
-    if (name != "Button_win_lose" && name != "Button_win_next" && name != "Button_win_rank" && name != "Button_win_share")
-        return;
-    if (name == "Button_win_share") {
-        StoreData::getInstance()->shareLevelComplete();
-        return;
-    }
-    GameTaskManager::getInstance()->clearGameTask();
-    if (name == "Button_win_lose") {
-        releaseGamePool();
-        releaseImageResources();
-        routeFromBattle(SceneTag::DuplicateChoice, TollgatePosition(getLevelPositionIndex(), 0));
-    } else if (name == "Button_win_next") {
-        routeFromBattle(SceneTag::DuplicateChoice, TollgatePosition(getLevelPositionIndex(), getTollgateIndex()));
-        RefPtr<GameOver_Win> self(this);
-        removeAllChildren();
-        removeFromParent();
-    } else if (name == "Button_win_rank") {
-        GamingScene* battle = battleParent();
-        if (!battle) return;
-        removeAllChildren();
-        battle->startGame(m_playedStarID, m_playedTollgateIndex);
-    }
+    if (sender) winButtonClicked(sender->getName());
 }

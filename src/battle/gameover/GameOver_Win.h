@@ -9,7 +9,11 @@
 
 #include <map>
 
+#include "engine/base/Ref.h"
+
 #include "battle/gameover/GameOverBaseLayer.h"
+
+class PopDialog;
 
 namespace engine::ui {
 class ListView;
@@ -40,6 +44,17 @@ public:
     engine::ui::Widget* getNormalPanel() const { return m_normalPanel; }
     engine::ui::Widget* getAwardPanel() const { return m_awardPanel; }
 
+    // A dialog that opens over the win (the level-up): it waits in the
+    // layer's queue until the stars have landed and any earlier dialog has
+    // closed.
+    void queueDialog(engine::Node* dialog);
+    PopDialog* getDialogQueue() const { return m_dialogs.get(); }
+
+    // The stars drop in one after another; dialogs wait until they are down.
+    static constexpr float kStarDelay = 0.5f;
+    static constexpr float kStarDrop = 0.5f;
+    static constexpr float kDialogsAfter = 3 * kStarDelay + kStarDrop + 0.2f;
+
     // The base award: the first entry of the awards with task id 0 (null
     // when the level has none).
     static const GameTaskAwardInfo* baseAward(const TollgateSettlement& settlement);
@@ -49,6 +64,7 @@ private:
     void settle();
 
     engine::Node* m_layout = nullptr;
+    engine::RefPtr<PopDialog> m_dialogs;
     engine::ui::Widget* m_normalPanel = nullptr;
     engine::ui::Widget* m_awardPanel = nullptr;
     engine::ui::ListView* m_normalList = nullptr;

@@ -1,18 +1,14 @@
 #include "battle/gameover/GameOver_WinGfit.h"
 
-#include "battle/GamingScene.h"
 #include "battle/bonus/BarrierLayer.h"
 #include "battle/gameover/GameOverTexts.h"
 #include "battle/gameover/SettlementLedger.h"
-#include "battle/tasks/GameTaskManager.h"
 #include "screens/guide/GameGuideLayer.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
-#include "screens/dialogs/ToUtf8.h"
 #include "services/LocaleManager.h"
-#include "services/StoreData.h"
 
 using namespace engine;
 
@@ -32,13 +28,7 @@ bool GameOver_WinGfit::init(const TollgateSettlement& settlement) {
     if (!m_layout) return false;
     wireButtons(m_layout, {"Button_win_lose", "Button_win_next", "Button_win_share"});
     translatePicture(ui::LayoutLoader::seekNodeByName(m_layout, "Button_win_next"), "res/GameOverLayer", "next.png");
-    const std::string levelText = toUtf8(std::to_string(m_playedTollgateIndex).c_str());
-    setCaption(m_layout, "BitmapFontLabel_title", levelText);
-    setCaption(m_layout, "Text_win_title", text(GameOverTexts::WinTitle));
-    setCaption(m_layout, "Text_win_level", LocaleManager::formatOne(text(GameOverTexts::LevelNumber), levelText));
-    setCaption(m_layout, "Text_win_next", text(GameOverTexts::Next));
-    setCaption(m_layout, "Text_win_lose", text(GameOverTexts::Levels));
-    setCaption(m_layout, "Text_win_share", text(GameOverTexts::Share));
+    const std::string levelText = setWinCaptions(m_layout);
     setCaption(m_layout, "Text_win_rewards", text(GameOverTexts::GiftRewards));
     const std::map<std::string, std::string> replacements{{"BitmapFontLabel_title", levelText}};
     LocaleManager::getInstance()->translateUIContent("GameTaskLayer_normal", m_layout, &replacements);
@@ -80,25 +70,5 @@ void GameOver_WinGfit::onEnter() {
 
 void GameOver_WinGfit::uiButtonClickListener(Node* sender) {
     GameOverBaseLayer::uiButtonClickListener(sender);
-    if (!sender) return;
-    const std::string name = sender->getName();
-    if (name == "Button_win_share") {
-        StoreData::getInstance()->shareLevelComplete();
-        return;
-    }
-    if (name != "Button_win_lose" && name != "Button_win_next" && name != "Button_win_rank") return;
-    GameTaskManager::getInstance()->clearGameTask();
-    if (name == "Button_win_lose") {
-        releaseGamePool();
-        releaseImageResources();
-        routeFromBattle(SceneTag::DuplicateChoice, TollgatePosition(getLevelPositionIndex(), 0));
-    } else if (name == "Button_win_next") {
-        routeFromBattle(SceneTag::DuplicateChoice, TollgatePosition(getLevelPositionIndex(), getTollgateIndex()));
-        RefPtr<GameOver_WinGfit> self(this);
-        removeAllChildren();
-        removeFromParent();
-    } else if (GamingScene* battle = battleParent()) {
-        removeAllChildren();
-        battle->startGame(m_playedStarID, m_playedTollgateIndex);
-    }
+    if (sender) winButtonClicked(sender->getName());
 }

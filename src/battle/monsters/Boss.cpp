@@ -275,10 +275,8 @@ void Boss::defense(Entity* attacker) {
     int weaponID = 0;
     switch (attacker->getMyType()) {
     case ObjType::AOE: {
-        auto* area = dynamic_cast<AOEEntity*>(attacker);
-        if (!area || area->hasHit(this)) return;
-        area->addHit(this);
-        attackedBy(attacker, 0);
+        AOEEntity* area = takeAreaHit(attacker);
+        if (!area) return;
         weaponID = area->getAOEID();
         break;
     }

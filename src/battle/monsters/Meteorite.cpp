@@ -96,10 +96,8 @@ void Meteorite::defense(Entity* attacker) {
     int weaponID = 0;
     switch (attacker->getMyType()) {
     case ObjType::AOE: {
-        auto* area = dynamic_cast<AOEEntity*>(attacker);
-        if (!area || area->hasHit(this)) return;
-        area->addHit(this);
-        attackedBy(attacker, 0);
+        AOEEntity* area = takeAreaHit(attacker);
+        if (!area) return;
         weaponID = area->getAOEID();
         break;
     }

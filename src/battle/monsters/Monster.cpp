@@ -315,10 +315,8 @@ void Monster::defense(Entity* attacker) {
     BattleWorld* battle = BattleWorld::current();
     switch (attacker->getMyType()) {
     case ObjType::AOE: {
-        auto* area = dynamic_cast<AOEEntity*>(attacker);
-        if (!area || area->hasHit(this)) return;
-        area->addHit(this);
-        attackedBy(attacker, 0);
+        AOEEntity* area = takeAreaHit(attacker);
+        if (!area) return;
         playActionOrIgnore("hit");
         if (getiHP() < 1) {
             const int id = area->getAOEID();

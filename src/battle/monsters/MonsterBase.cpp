@@ -7,6 +7,7 @@
 #include "app/GameGlobal.h"
 #include "app/LoadingBarProgressTo.h"
 #include "battle/BattleWorld.h"
+#include "battle/bonus/AOEEntity.h"
 #include "battle/bonus/BonusEntity.h"
 #include "battle/effects/Toast.h"
 #include "battle/entity/BonusPool.h"
@@ -128,6 +129,14 @@ void MonsterBase::detachArmature() {
     }
     m_armature->removeFromParent();
     m_armature = nullptr;
+}
+
+AOEEntity* MonsterBase::takeAreaHit(Entity* attacker) {
+    auto* area = dynamic_cast<AOEEntity*>(attacker);
+    if (!area || area->hasHit(this)) return nullptr;
+    area->addHit(this);
+    attackedBy(attacker, 0);
+    return area;
 }
 
 Rect MonsterBase::getMySize(const Armature* armature, float fallback) {

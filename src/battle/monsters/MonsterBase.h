@@ -18,6 +18,7 @@
 namespace engine {
 class Armature;
 }
+class AOEEntity;
 class WeaponAction;
 
 // One value per monster; each kind uses a subset.
@@ -148,6 +149,9 @@ protected:
     // Takes the armature away, its callbacks cleared first; nothing when
     // there is none.
     void detachArmature();
+    // An area effect hits a monster once: the area when this is its first
+    // hit (taken), null when it has hit already or is no area.
+    AOEEntity* takeAreaHit(Entity* attacker);
 
     engine::RefPtr<engine::Armature> m_armature;
 

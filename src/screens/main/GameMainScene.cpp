@@ -37,6 +37,8 @@
 #include "screens/main/GameMainColor.h"
 #include "screens/main/ResourceShow.h"
 #include "screens/main/ScreenTexts.h"
+#include "screens/pets/PetLayer.h"
+#include "screens/skins/CatHomeLayer.h"
 #include "screens/starmap/StarsView.h"
 #include "services/GameMusicTools.h"
 #include "services/StoreData.h"
@@ -224,8 +226,17 @@ void GameMainScene::wireButtons() {
                 return;
             }
             if (name == "btn_cw") {
-                // these screens tell the hub when they close
-                openComingSoon(soon);
+                // the pets screen tells the hub when it closes
+                if (!getChildByName("PetLayer"))
+                    if (PetLayer* pets = PetLayer::create()) {
+                        pets->bindCloseFun([this](const std::string& n) { childCloseCB(n); });
+                        addChild(pets, 5);
+                    }
+                return;
+            }
+            if (name == "miaowu_bt") {
+                if (!getChildByName("CatHomeLayer"))
+                    if (CatHomeLayer* home = CatHomeLayer::create()) addChild(home, 5);
                 return;
             }
             openComingSoon(soon);

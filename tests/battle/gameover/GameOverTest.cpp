@@ -24,10 +24,13 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/WriteIo.h"
+#include "screens/dialogs/PopDialog.h"
+#include "screens/dialogs/RoleUpLvDialog.h"
 #include "screens/store/PromptLayer.h"
 #include "services/StoreData.h"
 #include "services/StoreData_Desktop.h"
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
@@ -185,6 +188,48 @@ TEST_F(GameOverTest, StarsOnlyRise) {
         launch();
         EXPECT_EQ(GameConfig::getInstance()->getLevelStar(TollgatePosition(1, 4)), c.kept) << "after a restart";
     }
+}
+
+TEST_F(GameOverTest, ALevelUpWaitsUntilTheStarsHaveLandedAndLeavesTheSettlementBehind) {
+    GameConfig* config = GameConfig::getInstance();
+    const int level0 = config->getCurrentLevel();
+    const int need = config->getNextLevelExp(level0 + 1);
+    ASSERT_GT(need, 0);
+    TollgateSettlement s = win(1, 1, 3, false);
+    s.awards[0].awards.push_back({5, need + 5, 0.f});  // enough experience for a level
+    auto* layer = dynamic_cast<GameOver_Win*>(show(s));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(config->getCurrentLevel(), level0 + 1);  // paid at once
+    auto levelUp = [layer] {
+        for (Node* child : layer->getChildren())
+            if (dynamic_cast<RoleUpLvDialog*>(child)) return true;
+        return false;
+    };
+    // the settlement comes first: stars and rewards are not covered
+    ASSERT_NE(layer->getDialogQueue(), nullptr);
+    EXPECT_EQ(layer->getDialogQueue()->getQueueSize(), 1u);
+    EXPECT_FALSE(levelUp());
+    stepFrames(static_cast<int>(60 * (GameOver_Win::kDialogsAfter - 0.3f)));
+    EXPECT_FALSE(levelUp()) << "the level-up covered the stars while they were landing";
+    stepFrames(30);
+    EXPECT_TRUE(levelUp());
+    // a touch closes it; the win layer and its buttons are there again and
+    // the queue has gone
+    EventDispatcher* touches = director()->getEventDispatcher();
+    touches->dispatchTouchBegan(3, Vec2(360, 300));
+    touches->dispatchTouchEnded(3, Vec2(360, 300));
+    stepFrames(30);
+    EXPECT_FALSE(levelUp());
+    EXPECT_EQ(layer->getParent(), scene);
+    EXPECT_NE(ui::LayoutLoader::seekNodeByName(layer, "Button_win_next"), nullptr);
+    stepFrames(5);
+    for (Node* child : layer->getChildren()) EXPECT_EQ(dynamic_cast<PopDialog*>(child), nullptr);
+
+    // a win that raises no level queues nothing
+    layer->removeFromParent();
+    auto* plain = dynamic_cast<GameOver_Win*>(show(win(1, 1, 3, false)));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getDialogQueue(), nullptr);
 }
 
 TEST_F(GameOverTest, FrontierMovesOnlyWhenTheFrontierLevelIsWon) {
