@@ -22,7 +22,10 @@ void BM_SimulatedBattle(benchmark::State& state) {
     engine::FileUtils::getInstance()->setAssetRoot(VORNPAW_TEST_ASSETS);
     // as the simulator runs: no pixels decoded, nothing drawn
     engine::Image::setSizesOnly(true);
-    const std::string dir = (std::filesystem::temp_directory_path() / "vornpaw-campaign-bench/").string();
+    engine::FileUtils::getInstance()->setFixedAssets(true);
+    // the save where the simulator keeps it
+    const std::string dir = CampaignSimulator::scratchFolder(
+        "campaign-bench", (std::filesystem::temp_directory_path() / "vornpaw-campaign-bench/").string());
     double simulated = 0;
     for (auto _ : state) {
         state.PauseTiming();

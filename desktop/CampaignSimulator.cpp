@@ -124,6 +124,16 @@ std::string CampaignSimulator::usage() {
 
 CampaignSimulator::CampaignSimulator(SimulationOptions options) : m_options(std::move(options)) {}
 
+std::string CampaignSimulator::scratchFolder(const std::string& name, const std::string& fallback) {
+    std::error_code ec;
+    const std::filesystem::path memory("/dev/shm");
+    std::string base = fallback;
+    if (std::filesystem::is_directory(memory, ec) && ::access(memory.c_str(), W_OK) == 0)
+        base = (memory / ("vornpaw-" + std::to_string(::getpid()) + "-" + name)).string();
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base;
+}
+
 uint32_t CampaignSimulator::battleSeed(uint32_t seed, int star, int level, int attempt) {
     uint64_t x = (uint64_t(seed) << 32) ^ (uint64_t(star) << 20) ^ (uint64_t(level) << 8) ^ uint64_t(attempt);
     x += 0x9E3779B97F4A7C15ull;
@@ -315,6 +325,8 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
     engine::FileUtils::getInstance()->setWritablePath(writable);
     // nothing is drawn: pictures give their sizes only, no pixels are decoded
     engine::Image::setSizesOnly(true);
+    // the asset tree stays as it is: each battle finds its files in memory
+    engine::FileUtils::getInstance()->setFixedAssets(true);
     // the progress of a fresh save (the first launch writes its defaults),
     // so the first level's earnings start from the starting money
     GameData::destroyInstance();
@@ -378,7 +390,8 @@ namespace {
 // Plays one seed in this process and writes its files.
 int runOneSeed(const SimulationOptions& options) {
     CampaignSimulator sim(options);
-    const std::string data = seedFile(options.report, options.seed, "-data");
+    const std::string data = CampaignSimulator::scratchFolder("seed-" + std::to_string(options.seed),
+                                           seedFile(options.report, options.seed, "-data"));
     const std::vector<LevelRow> rows = sim.playSeed(options.seed, data);
     std::error_code ec;
     std::filesystem::remove_all(data, ec);

@@ -53,6 +53,11 @@ public:
     std::vector<LevelRow> playSeed(uint32_t seed, const std::string& dataDir);
     const std::vector<ShopRow>& shop() const { return m_shop; }
 
+    // A fresh folder for a seed's save: in memory (/dev/shm) where there is
+    // such a place, since a battle writes its save at every coin picked up,
+    // else `fallback`. Ends in "/".
+    static std::string scratchFolder(const std::string& name, const std::string& fallback);
+
     // The seed of one battle: differs for every seed, level and attempt.
     static uint32_t battleSeed(uint32_t seed, int star, int level, int attempt);
 

@@ -261,8 +261,32 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
         return;
     }
 
-    // a copy: callbacks may add or remove listeners and nodes
-    const std::vector<RefPtr<EventListener>> listeners = sortedListeners();
+    // a copy: callbacks may add or remove listeners and nodes. A move or a
+    // release goes only to the listeners that claimed the touch: with one
+    // claimant (the usual case) and no all-at-once listener, the order does
+    // not matter and is not worked out
+    std::vector<RefPtr<EventListener>> listeners;
+    bool ordered = phase == Phase::Began;
+    if (!ordered) {
+        for (const auto& l : m_listeners) {
+            if (l->m_kind == EventListener::Kind::TouchAllAtOnce) {
+                ordered = true;
+                break;
+            }
+            if (l->m_kind != EventListener::Kind::TouchOneByOne) continue;
+            const auto& claimed = static_cast<EventListenerTouchOneByOne*>(l.get())->m_claimed;
+            if (std::find(claimed.begin(), claimed.end(), id) == claimed.end()) continue;
+            // as in the ordered list: a node-bound listener hears only while
+            // its node is in the running scene
+            if (l->m_node && l->m_node->getScene() != Director::getInstance()->getRunningScene()) continue;
+            if (!listeners.empty()) {
+                ordered = true;
+                break;
+            }
+            listeners.push_back(l);
+        }
+    }
+    if (ordered) listeners = sortedListeners();
     bool swallowed = false;
     for (const auto& l : listeners) {
         if (l->m_kind != EventListener::Kind::TouchOneByOne) continue;

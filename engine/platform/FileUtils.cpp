@@ -28,9 +28,17 @@ std::string absoluteRoot(const std::string& root) {
     fs::path abs = fs::absolute(root.empty() ? "." : root, ec);
     return withSlash(ec ? root : abs.lexically_normal().string());
 }
-bool exists(const std::string& p) {
+int statKind(const std::string& p) {
     struct stat st;
-    return ::stat(p.c_str(), &st) == 0;
+    if (::stat(p.c_str(), &st) != 0) return 0;
+    return S_ISREG(st.st_mode) ? 1 : S_ISDIR(st.st_mode) ? 2 : 3;
+}
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) return withSlash(xdg) + "vornpaw/";
+    if (home && *home) return withSlash(home) + ".local/share/vornpaw/";
+    return "./vornpaw-data/";
 }
 }  // namespace
 
@@ -50,6 +58,8 @@ void FileUtils::setAssetRoot(const std::string& root) {
     m_assetRoot = absoluteRoot(root);
     m_searchPaths = {""};
     m_cache.clear();
+    m_kinds.clear();
+    m_bytes.clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -78,20 +88,37 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     m_cache.clear();
 }
 
+bool FileUtils::keptLocked(const std::string& fullPath) const {
+    if (!m_fixed) return false;
+    // the writable folder changes as the game runs
+    const std::string writable = m_writablePath.empty() ? defaultWritablePath() : m_writablePath;
+    return fullPath.compare(0, writable.size(), writable) != 0;
+}
+
+int FileUtils::kindLocked(const std::string& fullPath) const {
+    if (!keptLocked(fullPath)) return statKind(fullPath);
+    auto hit = m_kinds.find(fullPath);
+    if (hit != m_kinds.end()) return hit->second;
+    const int kind = statKind(fullPath);
+    m_kinds.emplace(fullPath, kind);
+    return kind;
+}
+
 std::string FileUtils::resolveLocked(const std::string& filename) const {
     if (filename.empty()) return "";
-    if (filename[0] == '/') return exists(filename) ? filename : "";
+    if (filename[0] == '/') return kindLocked(filename) ? filename : "";
     auto hit = m_cache.find(filename);
     if (hit != m_cache.end()) return hit->second;
     std::string found;
     for (const auto& sp : m_searchPaths) {
         std::string candidate = (sp.size() && sp[0] == '/') ? sp + filename : m_assetRoot + sp + filename;
-        if (exists(candidate)) {
+        if (kindLocked(candidate)) {
             found = candidate;
             break;
         }
     }
-    if (!found.empty()) m_cache.emplace(filename, found);
+    // a miss is kept only while the files are known not to change
+    if (!found.empty() || m_fixed) m_cache.emplace(filename, found);
     return found;
 }
 
@@ -101,22 +128,30 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
-    std::string p = fullPathForFilename(filename);
-    if (p.empty()) return false;
-    struct stat st;
-    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::string p = resolveLocked(filename);
+    return !p.empty() && kindLocked(p) == 1;
 }
 
 bool FileUtils::isDirectoryExist(const std::string& dirname) const {
-    std::string p = fullPathForFilename(dirname);
-    if (p.empty()) return false;
-    struct stat st;
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::string p = resolveLocked(dirname);
+    return !p.empty() && kindLocked(p) == 2;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     std::vector<uint8_t> data;
-    std::string p = fullPathForFilename(filename);
+    std::string p;
+    bool keep = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        p = resolveLocked(filename);
+        keep = !p.empty() && keptLocked(p);
+        if (keep) {
+            auto hit = m_bytes.find(p);
+            if (hit != m_bytes.end()) return *hit->second;
+        }
+    }
     if (p.empty()) {
         log("FileUtils: file not found: %s", filename.c_str());
         return data;
@@ -129,6 +164,40 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     uint8_t buffer[64 * 1024];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (keep && !failed) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (keptLocked(p)) m_bytes.emplace(p, std::make_shared<const std::vector<uint8_t>>(data));
+    }
+    return data;
+}
+
+std::vector<uint8_t> FileUtils::getFileHead(const std::string& filename, size_t bytes) const {
+    std::vector<uint8_t> data;
+    std::string p;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        p = resolveLocked(filename);
+        if (!p.empty() && keptLocked(p)) {
+            auto hit = m_bytes.find(p);
+            if (hit != m_bytes.end()) {
+                const std::vector<uint8_t>& all = *hit->second;
+                return std::vector<uint8_t>(all.begin(), all.begin() + long(std::min(bytes, all.size())));
+            }
+        }
+    }
+    if (p.empty()) {
+        log("FileUtils: file not found: %s", filename.c_str());
+        return data;
+    }
+    FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) {
+        log("FileUtils: cannot open %s: %s", p.c_str(), std::strerror(errno));
+        return data;
+    }
+    data.resize(bytes);
+    data.resize(std::fread(data.data(), 1, bytes, f));
     std::fclose(f);
     return data;
 }
@@ -154,17 +223,7 @@ std::string FileUtils::getWritablePath() const {
         std::lock_guard<std::mutex> lock(m_mutex);
         path = m_writablePath;
     }
-    if (path.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg) {
-            path = withSlash(xdg) + "vornpaw/";
-        } else if (home && *home) {
-            path = withSlash(home) + ".local/share/vornpaw/";
-        } else {
-            path = "./vornpaw-data/";
-        }
-    }
+    if (path.empty()) path = defaultWritablePath();
     createDirectory(path);
     return path;
 }
@@ -172,6 +231,13 @@ std::string FileUtils::getWritablePath() const {
 void FileUtils::setWritablePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_writablePath = withSlash(path);
+    if (!m_fixed) return;
+    // what is kept must not cover the new writable folder
+    auto under = [this](const std::string& p) { return p.compare(0, m_writablePath.size(), m_writablePath) == 0; };
+    for (auto it = m_cache.begin(); it != m_cache.end();)
+        it = it->second.empty() || under(it->second) ? m_cache.erase(it) : std::next(it);
+    for (auto it = m_kinds.begin(); it != m_kinds.end();) it = under(it->first) ? m_kinds.erase(it) : std::next(it);
+    for (auto it = m_bytes.begin(); it != m_bytes.end();) it = under(it->first) ? m_bytes.erase(it) : std::next(it);
 }
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {
@@ -213,6 +279,22 @@ bool FileUtils::createDirectory(const std::string& fullPath) const {
 void FileUtils::purgeCachedEntries() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cache.clear();
+    m_kinds.clear();
+    m_bytes.clear();
+}
+
+void FileUtils::setFixedAssets(bool on) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (on == m_fixed) return;
+    m_fixed = on;
+    m_cache.clear();
+    m_kinds.clear();
+    m_bytes.clear();
+}
+
+bool FileUtils::isFixedAssets() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_fixed;
 }
 
 }  // namespace engine

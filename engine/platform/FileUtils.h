@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,9 @@ public:
     // Whole-file reads; empty on failure (with a log line).
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
     std::string getStringFromFile(const std::string& filename) const;
+    // At most the first `bytes` bytes of a file (a header); empty on failure
+    // (with a log line).
+    std::vector<uint8_t> getFileHead(const std::string& filename, size_t bytes) const;
 
     // Entries of a packaged directory (names only, no descent), found through
     // the search paths the same way files are. Empty and false when missing.
@@ -59,15 +63,29 @@ public:
     // Forgets resolved lookups (after assets change on disk).
     void purgeCachedEntries();
 
+    // On: the files outside the writable folder (the asset tree, fonts) do
+    // not change while the program runs, so every lookup, misses included,
+    // and the bytes of every file read there are kept (a campaign
+    // simulation asks for the same few hundred files again each battle).
+    // Off by default; turning it off forgets what was kept.
+    void setFixedAssets(bool on);
+    bool isFixedAssets() const;
+
 private:
     FileUtils();
     std::string resolveLocked(const std::string& filename) const;
+    // what is at a full path: 0 nothing, 1 a file, 2 a folder, 3 something else
+    int kindLocked(const std::string& fullPath) const;
+    bool keptLocked(const std::string& fullPath) const;
 
     mutable std::mutex m_mutex;
     std::string m_assetRoot;
     std::vector<std::string> m_searchPaths;  // each ends in "/" or is ""
     std::string m_writablePath;
     mutable std::unordered_map<std::string, std::string> m_cache;
+    bool m_fixed = false;
+    mutable std::unordered_map<std::string, int> m_kinds;  // fixed assets only
+    mutable std::unordered_map<std::string, std::shared_ptr<const std::vector<uint8_t>>> m_bytes;
 };
 
 }  // namespace engine

@@ -105,6 +105,10 @@ bool runEncode(EncodeJob& job, int width, int height, bool rgb) {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_sizesOnly{false};
+}  // namespace
+
 bool Image::initWithFile(const std::string& filename) {
     m_width = m_height = 0;
     m_data.clear();
@@ -114,7 +118,8 @@ bool Image::initWithFile(const std::string& filename) {
         log("Image: file not found: %s", filename.c_str());
         return false;
     }
-    const std::vector<uint8_t> bytes = files->getDataFromFile(path);
+    // only its size is wanted: the header is enough
+    const std::vector<uint8_t> bytes = g_sizesOnly ? files->getFileHead(path, 64) : files->getDataFromFile(path);
     if (bytes.empty()) {
         log("Image: cannot read %s", path.c_str());
         return false;
@@ -122,9 +127,6 @@ bool Image::initWithFile(const std::string& filename) {
     return initWithPngData(bytes.data(), bytes.size(), path);
 }
 
-namespace {
-std::atomic<bool> g_sizesOnly{false};
-}  // namespace
 
 void Image::setSizesOnly(bool on) { g_sizesOnly = on; }
 bool Image::isSizesOnly() { return g_sizesOnly; }

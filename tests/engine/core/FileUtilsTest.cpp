@@ -228,4 +228,42 @@ TEST_F(FileUtilsTest, LookupsFromManyThreadsWhileThePathsChange) {
     EXPECT_FALSE(wrong);
 }
 
+TEST_F(FileUtilsTest, FixedAssetsKeepLookupsAndBytesButNeverTheWritableFolder) {
+    fu()->setFixedAssets(true);
+    EXPECT_EQ(read("a.txt"), "root a");
+    EXPECT_FALSE(fu()->isFileExist("later.txt"));
+    EXPECT_TRUE(fu()->isDirectoryExist("dir"));
+    // the tree is taken not to change: what was read or missed stays so
+    writeFile(m_root + "a.txt", "changed");
+    writeFile(m_root + "later.txt", "late");
+    EXPECT_EQ(read("a.txt"), "root a");
+    EXPECT_FALSE(fu()->isFileExist("later.txt"));
+    EXPECT_EQ(fu()->getFileHead("a.txt", 4), (std::vector<uint8_t>{'r', 'o', 'o', 't'}));
+    // the saves are read as they are now
+    const std::string save = fu()->getWritablePath() + "save.dat";
+    ASSERT_TRUE(fu()->writeStringToFile("first", save));
+    EXPECT_EQ(read(save), "first");
+    ASSERT_TRUE(fu()->writeStringToFile("second", save));
+    EXPECT_EQ(read(save), "second");
+    fu()->removeFile(save);
+    EXPECT_FALSE(fu()->isFileExist(save));
+    // a writable folder moved into the tree: nothing kept of it is used
+    EXPECT_EQ(read("dir/b.png"), "");
+    fu()->setWritablePath(m_root + "dir");
+    writeFile(m_root + "dir/b.png", "now written");
+    EXPECT_EQ(read("dir/b.png"), "now written");
+    fu()->setWritablePath(writableDir());
+    // turning it off looks again
+    fu()->setFixedAssets(false);
+    EXPECT_EQ(read("a.txt"), "changed");
+    EXPECT_TRUE(fu()->isFileExist("later.txt"));
+}
+
+TEST_F(FileUtilsTest, AFileHeadIsItsFirstBytesOrTheWholeOfAShortFile) {
+    EXPECT_EQ(fu()->getFileHead("csb/a.txt", 3), (std::vector<uint8_t>{'c', 's', 'b'}));
+    EXPECT_EQ(fu()->getFileHead("csb/a.txt", 100).size(), 5u);
+    EXPECT_TRUE(fu()->getFileHead("dir/b.png", 8).empty());
+    EXPECT_TRUE(fu()->getFileHead("missing.txt", 8).empty());
+}
+
 }  // namespace
