@@ -558,7 +558,8 @@ bool GameGuideLayer::onTouchBegan(Touch* touch) {
     if (m_removing) return false;
     const GameGuideInfo step = GameConfig::getInstance()->getGuideInfo(currentGuideSid());
     if (step.type == GameGuideInfo::TapSpot && m_spot) {
-        const Vec2 at = m_spot->getParent() ? m_spot->getParent()->convertToWorldSpace(m_spot->getPosition()) : Vec2();
+        // the spot is the veil's stencil, laid out in this layer's space
+        const Vec2 at = convertToWorldSpace(m_spot->getPosition());
         const Size s = m_spot->getContentSize();
         const Rect square(at.x - s.width / 2, at.y - s.height / 2, s.width, s.height);
         if (square.containsPoint(touch->getLocation())) {

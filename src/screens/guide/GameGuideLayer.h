@@ -68,6 +68,7 @@ public:
     engine::DrawNode* getLightSpot() const { return m_spot; }
     engine::Node* getTarget() const { return m_target.get(); }
     int getDialogId() const { return m_dialogId; }
+    engine::Label* getLineLabel() const { return m_lineLabel; }
     bool isBusy() const { return m_busy; }
     // The world point the claw points at (the centre of the lit hole); false
     // when no finger is shown.
