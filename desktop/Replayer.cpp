@@ -15,6 +15,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -72,6 +73,10 @@ bool Replayer::prepare() {
         }
     }
     engine::FileUtils::getInstance()->setWritablePath(m_dataDir);
+    // the game's texts in the language it was recorded in, whatever this
+    // host's (older recordings: the host's)
+    if (const std::string language = m_recording.option("language"); !language.empty())
+        engine::Device::setCurrentLanguageCode(language);
     const uint32_t seed = m_recording.seed;
     engine::Director::getInstance()->setRandomSeed(seed);
     std::srand(seed);

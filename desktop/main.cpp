@@ -141,6 +141,8 @@ std::vector<std::pair<std::string, std::string>> recordedOptions(const DesktopOp
         out.emplace_back("level", std::to_string(options.startStar) + "-" + std::to_string(options.startLevel));
     if (options.autoplay) out.emplace_back("autoplay", "on");
     if (!options.script.empty()) out.emplace_back("script", std::filesystem::path(options.script).filename().string());
+    // the texts (and with them names and widths) follow the host's language
+    out.emplace_back("language", engine::Device::getCurrentLanguageCode());
     return out;
 }
 
