@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   libjpeg62-turbo-dev openjdk-17-jdk-headless
   fonts-wqy-microhei fonts-dejavu-core python3-pil
-  xvfb
+  xvfb xdotool
   imagemagick sox lame librsvg2-bin
 )
 missing=()

@@ -152,6 +152,19 @@ TEST_F(ScriptRunTest, TheProgressValuesAndMarksOfAFreshSave) {
     EXPECT_EQ(m_runner.marks().at("g"), GameConfig::getInstance()->getCurrentGold());
 }
 
+TEST_F(ScriptRunTest, TheFirstLinesChooseTheLanguageTheGameStartsIn) {
+    ASSERT_TRUE(play("language en\n"
+                     "wait 1.5\n"
+                     "tap begin_bt\n"
+                     "wait-scene Main 10\n"
+                     "wait 1\n"
+                     "[en] expect-text star_title World 1\n"
+                     "[zh] expect-text star_title nothing\n"))
+        << m_runner.error();
+    EXPECT_EQ(m_runner.language(), "en");
+    EXPECT_EQ(LocaleManager::getInstance()->getCurrentLanguage(), "en_US");
+}
+
 TEST_F(ScriptRunTest, ARestartStopsTheRunAndSaysWhereToGoOn) {
     ASSERT_TRUE(play("wait 1.5\nremember m mint\nrestart\n\n# after the restart\nexpect mint == @m\n")) << m_runner.error();
     EXPECT_EQ(m_runner.restartLine(), 6);

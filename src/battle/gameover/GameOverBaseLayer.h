@@ -44,7 +44,7 @@ public:
     // sets the tutorial step back to the start of that level's steps.
     void restoreGuide();
     // The loaded level's task texts, in the level's order.
-    std::vector<GameTaskDesc> updateTaskDesc();
+    static std::vector<GameTaskDesc> updateTaskDesc();
     void overlayerUpdate(float dt);
 
     // Where the buttons send the player: the loading scene from the battle

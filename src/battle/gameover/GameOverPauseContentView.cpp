@@ -1,5 +1,6 @@
 #include "battle/gameover/GameOverPauseContentView.h"
 
+#include "battle/gameover/GameOverBaseLayer.h"
 #include "battle/gameover/GameOverTexts.h"
 #include "battle/gameover/SettlementLedger.h"
 #include "battle/tasks/GameTaskManager.h"
@@ -21,18 +22,7 @@ bool GameOverPauseContentView::init(const TollgatePosition& position, Node*) {
     return true;
 }
 
-std::vector<GameTaskDesc> GameOverPauseContentView::updateTaskDesc() {
-    std::vector<GameTaskDesc> descs;
-    GameConfig* config = GameConfig::getInstance();
-    for (const GameTaskAwardInfo& entry : config->getTollgateConfig().tasks) {
-        GameTaskDesc desc = config->getTaskDesc(entry.taskid, entry.args);
-        desc.id = entry.taskid;
-        desc.args = entry.args;
-        desc.awards = entry.awards;
-        descs.push_back(desc);
-    }
-    return descs;
-}
+std::vector<GameTaskDesc> GameOverPauseContentView::updateTaskDesc() { return GameOverBaseLayer::updateTaskDesc(); }
 
 GameOverPauseContentView_Normal* GameOverPauseContentView_Normal::create(const TollgatePosition& position, Node* parent) {
     return createAutoreleased<GameOverPauseContentView_Normal>(position, parent);
