@@ -54,6 +54,27 @@ TEST_F(PetManageTest, FollowingOnePetLeavesTheOthersAndSurvivesARestart) {
     EXPECT_EQ(stored(), "24");
 }
 
+TEST_F(PetManageTest, APetIsPaidForOnceAndARefusedPaymentUnlocksNothing) {
+    GameConfig* config = GameConfig::getInstance();
+    const int price = static_cast<int>(pets->getPet(1)->getPrice());
+    ASSERT_GT(price, 0);
+    config->changeAndSaveGoldNum(price - 1 - config->getCurrentGold());
+    engine::LogCapture log;
+    pets->setUnlock(1);
+    EXPECT_FALSE(pets->isUnlock(1)) << "the purse refused the price";
+    EXPECT_EQ(config->getCurrentGold(), price - 1);
+    EXPECT_TRUE(log.contains("could not be paid"));
+    EXPECT_EQ(stored(), "8");
+
+    config->changeAndSaveGoldNum(1 + price);
+    pets->setUnlock(1);
+    EXPECT_TRUE(pets->isUnlock(1));
+    EXPECT_EQ(config->getCurrentGold(), price);
+    pets->setUnlock(1);
+    EXPECT_EQ(config->getCurrentGold(), price) << "unlocking an owned pet again costs nothing";
+    EXPECT_EQ(stored(), "24");
+}
+
 TEST_F(PetManageTest, BadIndexesAndAStrayStoredValueAreRefused) {
     engine::LogCapture log;
     pets->setUnlock(3);

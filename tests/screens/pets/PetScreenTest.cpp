@@ -4,6 +4,8 @@
 // turns and spring-backs, and the chosen pet in the next battle.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <functional>
 
 #include "../ScreensTestSupport.h"
@@ -256,7 +258,8 @@ TEST_P(PetScreenTest, TheCarouselTurnsPastEightyFivePointsAndStopsAtItsEnds) {
 }
 
 TEST_P(PetScreenTest, TheBoughtAndChosenPetFollowsTheCatIntoTheNextBattle) {
-    setUpWith(true);
+    // the full frame only when the pictures are wanted: the small one plays the same
+    setUpWith(std::getenv("VORNPAW_SCREENSHOT_DIR") != nullptr);
     openScreen();
     setLevel(5);
     setMoney(2600, 0);

@@ -4,6 +4,8 @@
 // carousel's snapping, and the chosen skin worn in the next battle.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "../ScreensTestSupport.h"
 #include "battle/GamingScene.h"
 #include "app/VornShaderAmature.h"
@@ -257,7 +259,8 @@ TEST_P(CatHomeTest, TheSkinCarouselSnapsFortyPercentTowardsTheNextSkin) {
 }
 
 TEST_P(CatHomeTest, TheChosenSkinIsWornInTheNextBattle) {
-    setUpWith(true);
+    // the full frame only when the pictures are wanted: the small one plays the same
+    setUpWith(std::getenv("VORNPAW_SCREENSHOT_DIR") != nullptr);
     enterHub();
     giveFragments(2, 10);
     openScreen();
@@ -265,7 +268,11 @@ TEST_P(CatHomeTest, TheChosenSkinIsWornInTheNextBattle) {
     ASSERT_EQ(dialogs().size(), 1u);
     if (std::string(GetParam()) == "zh") screenshot("cathome_fragments.png");
     tap(ui::LayoutLoader::seekNodeByName(dialogs()[0], "b_1"));
-    home->changeShowCat(2);
+    // the carousel turned to the second skin shows it
+    home->getMenu()->setIndex(1);
+    home->getMenu()->updatePositionWithAnimation();
+    seconds(0.5f);
+    ASSERT_EQ(home->getShownSid(), 2);
     press("sureBtn");
     ASSERT_EQ(config()->getCurCatSkinSid(), 2);
     seconds(0.5f);
