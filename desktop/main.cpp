@@ -99,6 +99,11 @@ int runScript(const DesktopOptions& options, const std::vector<std::string>& arg
         std::fprintf(stderr, "vornpaw: %s\n", script.error().c_str());
         return 1;
     }
+    if (script.restartLine() > 0 && !options.record.empty()) {
+        // a recording is one process from its seed to its end
+        std::fprintf(stderr, "vornpaw: %s: a script that restarts the game cannot be recorded\n", options.script.c_str());
+        return 1;
+    }
     if (script.restartLine() > 0) {
         // the game is closed as a phone closes it (sent to the background,
         // then gone: every scene leaves) and this program starts again on

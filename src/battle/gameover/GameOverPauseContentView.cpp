@@ -1,5 +1,7 @@
 #include "battle/gameover/GameOverPauseContentView.h"
 
+#include <algorithm>
+
 #include "battle/gameover/GameOverBaseLayer.h"
 #include "battle/gameover/GameOverTexts.h"
 #include "battle/gameover/SettlementLedger.h"
@@ -15,6 +17,10 @@
 #include "services/LocaleManager.h"
 
 using namespace engine;
+
+namespace {
+constexpr float kTaskTextWidth = 400.f;
+}  // namespace
 
 bool GameOverPauseContentView::init(const TollgatePosition& position, Node*) {
     if (!ui::Layout::init()) return false;
@@ -63,12 +69,16 @@ bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Nod
         const GameTaskInfo task(desc.id, desc.args);
         if (done.count(task) || tasks->getAwardInfo(task)) {
             if (mark) mark->setVisible(true);
+            // the stamp takes the reward's corner, as on the level panel
+            if (mark && award) award->setVisible(false);
             ++m_complete;
         }
         if (auto* content = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(row, "BitmapFontLabel_taskitem_content")) {
             if (Label* label = content->getVirtualRenderer()) {
                 label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
-                label->setMaxLineWidth(480);
+                // the row's text is drawn scaled down: 400 points on screen
+                // leave the reward its corner, as on the level panel
+                label->setMaxLineWidth(kTaskTextWidth / std::max(0.1f, content->getScaleX()));
             }
             content->setString(std::to_string(n) + "." + desc.desc);
         }

@@ -1,5 +1,7 @@
 #include "battle/gameover/GameOver_Win.h"
 
+#include <algorithm>
+
 #include "battle/GamingScene.h"
 #include "battle/bonus/BarrierLayer.h"
 #include "battle/gameover/GameOverTexts.h"
@@ -24,6 +26,10 @@
 #include "screens/achievements/AchievementManage.h"
 
 using namespace engine;
+
+namespace {
+constexpr float kTaskTextWidth = 400.f;
+}  // namespace
 
 namespace {
 const char* const kTaskFolder = "res/GameTaskLayer";
@@ -239,12 +245,16 @@ void GameOver_Win::initAwd(Node* panel, TollgateSettlement settlement) {
         for (const GameTaskInfo& t : m_newTasks) paidNow = paidNow || !(t < task || task < t);
         if (m_awardedBefore.count(task) || paidNow || tasks->getAwardInfo(task)) {
             if (mark) mark->setVisible(true);
+            // the stamp takes the reward's corner, as on the level panel
+            if (mark && award) award->setVisible(false);
         }
         log("%d,%s", n, desc.desc.c_str());
         if (auto* content = seek<ui::TextWidgetBase>(row, "BitmapFontLabel_taskitem_content")) {
             if (Label* label = content->getVirtualRenderer()) {
                 label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
-                label->setMaxLineWidth(480);
+                // the row's text is drawn scaled down: 400 points on screen
+                // leave the reward its corner, as on the level panel
+                label->setMaxLineWidth(kTaskTextWidth / std::max(0.1f, content->getScaleX()));
             }
             content->setString(std::to_string(n) + "." + desc.desc);
         }

@@ -232,6 +232,25 @@ TEST_F(GameOverTest, ALevelUpWaitsUntilTheStarsHaveLandedAndLeavesTheSettlementB
     EXPECT_EQ(plain->getDialogQueue(), nullptr);
 }
 
+TEST_F(GameOverTest, AStampedTaskRowShowsTheStampInPlaceOfItsReward) {
+    show(win(1, 1, 2, true))->removeFromParent();  // task 2 met and recorded
+    GameOverBaseLayer* pause = show(of(TollgateSettlement::SettlementPause));
+    ASSERT_NE(pause, nullptr);
+    auto* list = ui::LayoutLoader::seekNodeByName<ui::ListView>(pause, "ListView_pause_task");
+    ASSERT_NE(list, nullptr);
+    int stamped = 0, open = 0;
+    for (ui::Widget* item : list->getItems()) {
+        Node* mark = ui::LayoutLoader::seekNodeByName(item, "gametask_item_complete_1");
+        Node* award = ui::LayoutLoader::seekNodeByName(item, "Node_award");
+        ASSERT_NE(mark, nullptr);
+        ASSERT_NE(award, nullptr);
+        EXPECT_NE(mark->isVisible(), award->isVisible());  // never the stamp over the coin
+        (mark->isVisible() ? stamped : open) += 1;
+    }
+    EXPECT_EQ(stamped, 1);
+    EXPECT_EQ(open, 1);
+}
+
 TEST_F(GameOverTest, FrontierMovesOnlyWhenTheFrontierLevelIsWon) {
     struct Case {
         int frontierStar, frontierLevel, star, level;
