@@ -604,6 +604,49 @@ struct ContentChecker::Impl {
                        "gives " + intToString(entry.second.num) + " of item " + intToString(entry.second.type));
     }
 
+    // The gift bags: what each offer holds, its price, and the pictures and
+    // armatures its button and dialog show.
+    void checkGiftBags() {
+        const std::string file = "xml/gift_bag.xml";
+        if (!files->isFileExist(file)) return;  // no table: the hub offers nothing
+        tinyxml2::XMLDocument doc;
+        tinyxml2::XMLElement* root = xmltable::load(file, doc);
+        if (!root) {
+            report(file, "table", "is not readable");
+            return;
+        }
+        for (tinyxml2::XMLElement* row = xmltable::firstRecord(root, "sample"); row; row = row->NextSiblingElement("sample")) {
+            const int sid = xmltable::attrInt(row, "sid");
+            const std::string rec = record("offer", sid);
+            const std::string glow = "lbjm" + intToString(4 - sid) + "_Animation";
+            expectFile("animation/" + glow + "/" + glow + ".ExportJson", file, rec, "dialog armature");
+            const std::string icon = xmltable::attrStr(row, "icon");
+            expectFile("animation/" + icon + "/" + icon + ".ExportJson", file, rec, "button armature");
+            expectFile("res/giftBag/title_" + intToString(sid) + ".png", file, rec, "title picture");
+            expectFile("en_US/res/giftBag/title_" + intToString(sid) + ".png", file, rec, "English title picture");
+            if (xmltable::attrInt(row, "need_fish") <= 0) report(file, rec, "costs no fish");
+            int contents = 0;
+            for (const tinyxml2::XMLAttribute* a = row->FirstAttribute(); a; a = a->Next()) {
+                const std::string name = a->Name();
+                if (name.rfind("item_", 0) == 0) {
+                    const int kind = xmltable::toInt(name.c_str() + 5);
+                    const int count = xmltable::toInt(a->Value());
+                    if (count == 0) continue;
+                    if (kind < 1 || kind > 11 || !knownItem(kind))
+                        report(file, rec, "gives item " + name.substr(5) + ", which the offer cannot give");
+                    else if (count < 0) report(file, rec, "gives " + intToString(count) + " of item " + intToString(kind));
+                    else ++contents;
+                } else if (name.rfind("weapon_", 0) == 0 && a->BoolValue()) {
+                    const int weapon = xmltable::toInt(name.c_str() + 7);
+                    if (!data->getWeaponDataMap().count(weapon) || weapon == 0)
+                        report(file, rec, "names weapon " + name.substr(7) + ", which xml/weapon_data.xml lacks");
+                    else ++contents;
+                }
+            }
+            if (contents == 0) report(file, rec, "holds nothing");
+        }
+    }
+
     void checkStarsAndTips() {
         for (const auto& entry : data->getStarDataMap())
             checkText(named("xml/stars.xml"), record("star", entry.first), entry.second->getName(), "star name");
@@ -831,6 +874,7 @@ struct ContentChecker::Impl {
         checkPets(pets);
         checkSkillsAndShop();
         checkStarsAndTips();
+        if (!english) checkGiftBags();
     }
 
     void run() {
