@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Recorder.h"
+#include "data/GameConfig.h"
 #include "app/GameClock.h"
 #include "app/VornLoadingScene.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -72,6 +73,9 @@ bool Replayer::prepare() {
         }
     }
     engine::FileUtils::getInstance()->setWritablePath(m_dataDir);
+    // the tutorial step the recorded run was started from, and no other
+    const int guide = GameConfig::parseGuidePreset(m_recording.option("guide"));
+    GameConfig::getInstance()->setGuidePreset(guide > 0 ? guide : 0);
     const uint32_t seed = m_recording.seed;
     engine::Director::getInstance()->setRandomSeed(seed);
     std::srand(seed);

@@ -25,4 +25,5 @@ record won-level --seed 5 --level 1-1 --autoplay
 # a lost level: nobody plays, the monsters get through
 record lost-level --seed 7 --level 6-1 --frames 1200
 # a session through the main screens, played by a script
-record session --seed 3 --script "$out/session.txt"
+# (past the tutorial: the session walks the screens, not the guide)
+record session --seed 3 --guide done --script "$out/session.txt"
