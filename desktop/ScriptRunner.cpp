@@ -380,6 +380,18 @@ bool ScriptRunner::run(Application& app, HeadlessBackend& backend) {
 
 bool ScriptRunner::runCommands(Application& app, HeadlessBackend& backend) {
     m_transcript.clear();
+    // the loading scene's background work finishes at the start of every
+    // frame, so a run takes the same frames every time (and its recording
+    // replays on the same frames)
+    Director* director = Director::getInstance();
+    const bool settledBefore = director->hasFrameStartHook();
+    if (!settledBefore) director->setFrameStartHook([] { VornLoadingScene::settleBackgroundWork(); });
+    const bool ok = runCommandLines(app, backend);
+    if (!settledBefore) director->setFrameStartHook(nullptr);
+    return ok;
+}
+
+bool ScriptRunner::runCommandLines(Application& app, HeadlessBackend& backend) {
     m_restartLine = 0;
     for (size_t i = 0; i < m_commands.size(); ++i) {
         const Command& c = m_commands[i];
@@ -406,14 +418,7 @@ bool ScriptRunner::runCommands(Application& app, HeadlessBackend& backend) {
 }
 
 bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& backend) {
-    // the loading scene's background work finishes between frames, so a run
-    // takes the same frames every time
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            VornLoadingScene::settleBackgroundWork();
-            backend.stepFrames(1, kFrame, &app);
-        }
-    };
+    auto step = [&](int n) { backend.stepFrames(n, kFrame, &app); };
     if (c.verb == "tap" || c.verb == "tap-at" || c.verb == "tap-guide") {
         Vec2 point;
         if (c.verb == "tap-guide") {

@@ -145,6 +145,8 @@ std::vector<std::pair<std::string, std::string>> recordedOptions(const DesktopOp
     // the tutorial step the run started from, when a preset chose it
     if (const int guide = GameConfig::getInstance()->getGuidePreset(); guide > 0)
         out.emplace_back("guide", std::to_string(guide));
+    // the texts (and with them names and widths) follow the host's language
+    out.emplace_back("language", engine::Device::getCurrentLanguageCode());
     return out;
 }
 
