@@ -40,6 +40,8 @@ void BM_SimulatedBattle(benchmark::State& state) {
         benchmark::DoNotOptimize(battle.won);
     }
     state.counters["sim_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    // the battle's length in game seconds (what the speed-up is over)
+    state.counters["game_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

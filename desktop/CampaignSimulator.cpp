@@ -331,6 +331,8 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
     // so the first level's earnings start from the starting money
     GameData::destroyInstance();
     GameConfig::getInstance()->resetForTesting();
+    // the autoplay policy plays the battles, not the tutorial
+    GameConfig::getInstance()->setGuidePreset(kGuideDoneStep);
     GameConfig::getInstance()->loadAllData();
     std::vector<LevelRow> rows;
     bool shopNoted = false;

@@ -1,5 +1,7 @@
 #include "DesktopOptions.h"
 
+#include "data/GameGuideInfo.h"
+
 #include <cerrno>
 #include <cctype>
 #include <cstdlib>
@@ -114,6 +116,16 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             } else {
                 o.screenshotEvery = int(n);
             }
+        } else if (a == "--guide") {
+            uint64_t step = 0;
+            if (!value(v)) break;
+            if (v == "done") {
+                o.guideStep = kGuideDoneStep;
+            } else if (!parseUnsigned(v, step) || step < 1 || step > 100000) {
+                o.error = "--guide needs done or a step number";
+            } else {
+                o.guideStep = int(step);
+            }
         } else if (a == "--window") {
             if (!value(v)) break;
             if (!parseSize(v, o.windowWidth, o.windowHeight)) o.error = "--window needs WIDTHxHEIGHT";
@@ -129,7 +141,7 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
     if (o.error.empty() && !o.replay.empty()) {
         // the recording says what the run was
         if (!o.record.empty()) o.error = "--replay and --record do not go together";
-        else if (!o.script.empty() || o.autoplay || o.startStar || o.hasSeed)
+        else if (!o.script.empty() || o.autoplay || o.startStar || o.hasSeed || o.guideStep)
             o.error = "--replay takes the seed, the level and the input from the recording";
         else if (!o.screenshot.empty()) o.error = "--replay writes frames with --screenshot-every N DIR";
     }
@@ -167,6 +179,8 @@ std::string desktopUsage() {
            "  --replay FILE         play a recording back in a fresh data folder and\n"
            "                        compare; exit 0 matched, 1 desync, 2 a bad file\n"
            "  --screenshot-every N DIR  with --replay: every N-th frame as a PNG in DIR\n"
+           "  --guide done|STEP     start at that tutorial step whatever the save says;\n"
+           "                        done: past the tutorial (also $VORNPAW_GUIDE)\n"
            "  --verbose, -v         print the log\n";
 }
 

@@ -38,6 +38,9 @@ struct DesktopOptions {
     // --screenshot-every N DIR: with --replay, every N-th frame as a PNG
     int screenshotEvery = 0;
     std::string screenshotDir;
+    // --guide done|STEP: start from that tutorial step whatever the save
+    // says ("done": past the tutorial); 0 leaves the saved step
+    int guideStep = 0;
     std::string error;  // set when the command line is not understood
 };
 

@@ -1,9 +1,12 @@
 #include "Recorder.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -17,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -67,6 +71,79 @@ bool readFile(const std::string& path, std::string& bytes) {
     all << in.rdbuf();
     bytes = all.str();
     return true;
+}
+
+// The names of the named nodes on screen (visible, under visible parents),
+// sorted (the order of siblings of one z-order is the drawing's business): a
+// layer or dialog opened or closed shows here at once, also where nothing
+// else of the check moves (a video playing, a panel over the map).
+std::string screenDigest(const engine::Node* root) {
+    std::vector<std::string> names;
+    std::vector<const engine::Node*> open;
+    if (root) open.push_back(root);
+    while (!open.empty()) {
+        const engine::Node* node = open.back();
+        open.pop_back();
+        if (!node->isVisible()) continue;
+        if (!node->getName().empty()) names.push_back(node->getName());
+        for (const engine::Node* child : node->getChildren()) open.push_back(child);
+    }
+    std::sort(names.begin(), names.end());
+    Digest d;
+    for (const std::string& name : names) d.add(name);
+    return std::to_string(names.size()) + ":" + d.hex(8);
+}
+
+// What the save database holds, table by table in name order, row by row in
+// the order they were written: the file's bytes may differ for the same rows
+// (free pages, the change counter). "-" when there is no database.
+std::string databaseDigest(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return "-";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "unreadable";
+    }
+    Digest d;
+    size_t rows = 0;
+    bool readable = true;
+    auto each = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            readable = false;
+            return;
+        }
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(stmt)) == SQLITE_ROW) row(stmt);
+        if (step != SQLITE_DONE) readable = false;
+        sqlite3_finalize(stmt);
+    };
+    std::vector<std::string> tables;
+    each("select name from sqlite_master where type='table' order by name", [&](sqlite3_stmt* stmt) {
+        const unsigned char* name = sqlite3_column_text(stmt, 0);
+        if (name) tables.emplace_back(reinterpret_cast<const char*>(name));
+    });
+    for (const std::string& table : tables) {
+        d.add(table);
+        // the name as a quoted identifier (a quote in it doubled)
+        std::string quoted = "\"";
+        for (char ch : table) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        quoted += "\"";
+        each("select * from " + quoted + " order by rowid", [&](sqlite3_stmt* stmt) {
+            ++rows;
+            const int columns = sqlite3_column_count(stmt);
+            d.add(static_cast<int64_t>(columns));
+            for (int i = 0; i < columns; ++i) {
+                d.add(static_cast<int64_t>(sqlite3_column_type(stmt, i)));
+                const unsigned char* text = sqlite3_column_text(stmt, i);
+                d.add(text ? std::string(reinterpret_cast<const char*>(text)) : std::string());
+            }
+        });
+    }
+    sqlite3_close(db);
+    if (!readable) return "unreadable";
+    return std::to_string(rows) + ":" + d.hex(8);
 }
 
 }  // namespace
@@ -123,6 +200,7 @@ Recording::Check Recorder::snapshot(uint64_t frame, const std::string& dataDir) 
     c.frame = frame;
     const std::string scene = ScriptRunner::currentSceneName();
     c.fields.emplace_back("scene", scene.empty() ? "-" : scene);
+    c.fields.emplace_back("screen", screenDigest(engine::Director::getInstance()->getRunningScene()));
     if (GamingScene* battle = GameGlobal::getInstance()->getGamingScene()) {
         c.fields.emplace_back("state", std::to_string(static_cast<int>(battle->getGameState())));
         c.fields.emplace_back("kills", std::to_string(battle->getMonsterShot()));
@@ -150,6 +228,7 @@ Recording::Check Recorder::snapshot(uint64_t frame, const std::string& dataDir) 
     }
     if (readFile(dataDir + "UserDefault.xml", bytes)) save.add(bytes);
     c.fields.emplace_back("save", save.hex(8));
+    c.fields.emplace_back("db", databaseDigest(dataDir + "GameData.db"));
     return c;
 }
 

@@ -36,7 +36,8 @@ public:
     // --- shared with the replay -------------------------------------------
     // The state that matters at this frame: the scene, the battle (its
     // state, kills, the cat, every enemy, bullet and drop: type, position to
-    // a hundredth of a point, health) and the save's values.
+    // a hundredth of a point, health), the save's values and the rows of
+    // the save database.
     static Recording::Check snapshot(uint64_t frame, const std::string& dataDir);
     // "win" or "lose" once the running battle is ending or over, else "".
     static std::string battleOutcome();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Recorder.h"
+#include "data/GameConfig.h"
 #include "app/GameClock.h"
 #include "app/VornLoadingScene.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -15,6 +16,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -72,6 +74,13 @@ bool Replayer::prepare() {
         }
     }
     engine::FileUtils::getInstance()->setWritablePath(m_dataDir);
+    // the game's texts in the language it was recorded in, whatever this
+    // host's (older recordings: the host's)
+    if (const std::string language = m_recording.option("language"); !language.empty())
+        engine::Device::setCurrentLanguageCode(language);
+    // the tutorial step the recorded run was started from, and no other
+    const int guide = GameConfig::parseGuidePreset(m_recording.option("guide"));
+    GameConfig::getInstance()->setGuidePreset(guide > 0 ? guide : 0);
     const uint32_t seed = m_recording.seed;
     engine::Director::getInstance()->setRandomSeed(seed);
     std::srand(seed);

@@ -20,6 +20,8 @@
 #include "engine/platform/Backend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
+#include "engine/ui/LayoutLoader.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "screens/main/GameMainScene.h"
 #include "screens/starmap/DuplicateChoiceScene.h"
 
@@ -38,6 +40,7 @@ const Verb kVerbs[] = {
     {"wait-widget", 1, 2}, {"screenshot", 1, 1},     {"drag", 4, 4},          {"expect-text", 2, 64},
     {"expect", 3, 3},      {"remember", 2, 2},        {"frame", 1, 1},         {"language", 1, 1},
     {"restart", 0, 0},     {"autoplay", 1, 1},
+    {"tap-guide", 0, 1},     {"expect-guide-step", 1, 1},
 };
 // the battle's states in their order, as `expect battle-state == Paused` names them
 const char* const kStates[] = {"Ready", "Playing", "Paused", "SkillOffer", "WinDelay", "Win", "LoseDelay", "Lose"};
@@ -183,7 +186,8 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
                                (verb->maxArgs != verb->minArgs ? "-" + std::to_string(verb->maxArgs) : "") +
                                " argument(s), not " + std::to_string(c.args.size()));
         double value = 0;
-        const bool numeric = c.verb == "wait" || c.verb == "frames" || c.verb == "tap-at" || c.verb == "drag";
+        const bool numeric = c.verb == "wait" || c.verb == "frames" || c.verb == "tap-at" || c.verb == "drag" ||
+                             c.verb == "tap-guide" || c.verb == "expect-guide-step";
         for (size_t i = 0; numeric && i < c.args.size(); ++i)
             if (!toNumber(c.args[i], value) || value < 0) return fail(c, "\"" + c.args[i] + "\" is not a number of 0 or more");
         if ((c.verb == "wait-scene" || c.verb == "wait-widget") && c.args.size() == 2 &&
@@ -275,6 +279,21 @@ Node* ScriptRunner::findWidgetOnScreen(const std::string& name) {
     return node;
 }
 
+bool ScriptRunner::guidePoint(Vec2& out) const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    auto* guide = scene ? dynamic_cast<GameGuideLayer*>(ui::LayoutLoader::seekNodeByName(scene, GameGuideLayer::kName))
+                        : nullptr;
+    if (!guide || !guide->isVisible() || !guide->isRunning()) return false;
+    if (Node* dialog = guide->getDialogLayer(); dialog && dialog->isVisible()) {
+        // a finished line: its claw
+        Node* claw = dialog->getChildByName("catClaw");
+        if (guide->isBusy() || !claw || !claw->isVisible()) return false;
+        out = dialog->convertToWorldSpace(claw->getPosition());
+        return true;
+    }
+    return guide->getPointedSpot(out);
+}
+
 bool ScriptRunner::isValueName(const std::string& name) {
     static const char* const kNames[] = {"gold",     "fish",         "mint",       "mint-due", "exp", "role-level",
                                          "frontier", "battle-state", "waves-left", "cat-hp"};
@@ -361,6 +380,18 @@ bool ScriptRunner::run(Application& app, HeadlessBackend& backend) {
 
 bool ScriptRunner::runCommands(Application& app, HeadlessBackend& backend) {
     m_transcript.clear();
+    // the loading scene's background work finishes at the start of every
+    // frame, so a run takes the same frames every time (and its recording
+    // replays on the same frames)
+    Director* director = Director::getInstance();
+    const bool settledBefore = director->hasFrameStartHook();
+    if (!settledBefore) director->setFrameStartHook([] { VornLoadingScene::settleBackgroundWork(); });
+    const bool ok = runCommandLines(app, backend);
+    if (!settledBefore) director->setFrameStartHook(nullptr);
+    return ok;
+}
+
+bool ScriptRunner::runCommandLines(Application& app, HeadlessBackend& backend) {
     m_restartLine = 0;
     for (size_t i = 0; i < m_commands.size(); ++i) {
         const Command& c = m_commands[i];
@@ -387,17 +418,20 @@ bool ScriptRunner::runCommands(Application& app, HeadlessBackend& backend) {
 }
 
 bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& backend) {
-    // the loading scene's background work finishes between frames, so a run
-    // takes the same frames every time
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            VornLoadingScene::settleBackgroundWork();
-            backend.stepFrames(1, kFrame, &app);
-        }
-    };
-    if (c.verb == "tap" || c.verb == "tap-at") {
+    auto step = [&](int n) { backend.stepFrames(n, kFrame, &app); };
+    if (c.verb == "tap" || c.verb == "tap-at" || c.verb == "tap-guide") {
         Vec2 point;
-        if (c.verb == "tap") {
+        if (c.verb == "tap-guide") {
+            // wait until the guide asks for a tap, then tap where it points
+            const double limit = c.args.empty() ? kDefaultWaitLimit : std::atof(c.args[0].c_str());
+            const int most = framesFor(limit);
+            bool asked = false;
+            for (int i = 0; i <= most && !(asked = guidePoint(point)); ++i) step(1);
+            if (!asked)
+                return fail(c, "the guide asked for no tap within " + std::to_string(static_cast<int>(std::ceil(limit))) +
+                                   " s (scene " + currentSceneName() + ", step " +
+                                   std::to_string(GameGuideLayer::currentGuideSid()) + ")");
+        } else if (c.verb == "tap") {
             Node* widget = findWidgetOnScreen(c.args[0]);
             if (!widget) return fail(c, "no widget \"" + c.args[0] + "\" on screen (scene " + currentSceneName() + ")");
             const Size size = widget->getContentSize();
@@ -462,6 +496,13 @@ bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& 
         return fail(c, std::string(scene ? "the scene " : "the widget \"") + c.args[0] + (scene ? "" : "\"") +
                            " did not come within " + std::to_string(static_cast<int>(std::ceil(limit))) +
                            " s (scene " + currentSceneName() + ")");
+    }
+    if (c.verb == "expect-guide-step") {
+        const int want = std::atoi(c.args[0].c_str());
+        if (GameGuideLayer::currentGuideSid() != want)
+            return fail(c, "expected the guide at step " + c.args[0] + ", but it is at " +
+                               std::to_string(GameGuideLayer::currentGuideSid()));
+        return true;
     }
     if (c.verb == "expect-text") {
         std::string wanted;

@@ -83,7 +83,12 @@ public:
 
 private:
     bool fail(const Command& c, const std::string& why);
+    // the lines from the start line on, stopping at a restart or a failure
+    bool runCommandLines(engine::Application& app, engine::HeadlessBackend& backend);
     bool execute(const Command& c, engine::Application& app, engine::HeadlessBackend& backend);
+    // Where the tutorial asks for a tap now: a finished dialog line's claw or
+    // the spot its claw points at; false when it asks for none.
+    bool guidePoint(engine::Vec2& out) const;
 
     bool resolve(const Command& c, const std::string& word, int64_t& out);
 

@@ -21,6 +21,7 @@
 #include "app/AppDelegate.h"
 #include "app/VornLoadingScene.h"
 #include "data/ContentChecker.h"
+#include "data/GameConfig.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -141,6 +142,11 @@ std::vector<std::pair<std::string, std::string>> recordedOptions(const DesktopOp
         out.emplace_back("level", std::to_string(options.startStar) + "-" + std::to_string(options.startLevel));
     if (options.autoplay) out.emplace_back("autoplay", "on");
     if (!options.script.empty()) out.emplace_back("script", std::filesystem::path(options.script).filename().string());
+    // the tutorial step the run started from, when a preset chose it
+    if (const int guide = GameConfig::getInstance()->getGuidePreset(); guide > 0)
+        out.emplace_back("guide", std::to_string(guide));
+    // the texts (and with them names and widths) follow the host's language
+    out.emplace_back("language", engine::Device::getCurrentLanguageCode());
     return out;
 }
 
@@ -274,6 +280,7 @@ int main(int argc, char** argv) {
     engine::setLogVerbose(options.verbose);
     if (!options.language.empty()) engine::Device::setCurrentLanguageCode(options.language);
     setUpFiles(options);
+    if (options.guideStep > 0) GameConfig::getInstance()->setGuidePreset(options.guideStep);
     // refuse at once what would otherwise run silently wrong: placeholder
     // boxes for a missing asset tree, saves that go nowhere, the title for
     // ever instead of a level that does not exist, an invisible window

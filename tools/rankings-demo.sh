@@ -39,7 +39,7 @@ for _ in $(seq 50); do
 done
 echo "<platformSettings pictureHost=\"http://127.0.0.1:$port\"/>" >"$work/save/platform_settings.xml"
 
-"$game" --headless --data-dir "$work/save" --script docs/scripts/title-to-rankings.txt --screenshot "$shot"
+"$game" --headless --data-dir "$work/save" --guide done --script docs/scripts/title-to-rankings.txt --screenshot "$shot"
 echo "pictures asked for:"
 grep -o '"GET [^"]*"' "$work/server.log" || true
 echo "wrote $shot"

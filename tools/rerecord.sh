@@ -23,6 +23,10 @@ record() {
 # a won level: the autoplay aims at the lowest monster until the battle ends
 record won-level --seed 5 --level 1-1 --autoplay
 # a lost level: nobody plays, the monsters get through
-record lost-level --seed 7 --level 6-1 --frames 1200
-# a session through the main screens, played by a script
-record session --seed 3 --script "$out/session.txt"
+record lost-level --seed 7 --level 6-1 --frames 1560
+# (the two scripts start past the tutorial: they walk the screens, not the guide)
+# a lost level and its continue after the rewarded video, played by a script
+record lost-continue --seed 7 --level 6-1 --guide done --script "$out/lost-continue.txt"
+# a session through the main screens and two battles, played by a script (the
+# battles by the autoplay)
+record session --seed 3 --guide done --autoplay --script "$out/session.txt"

@@ -23,8 +23,32 @@ struct Parsed {
     std::string error;
 };
 
-// Safe on any thread: only files and parsing.
+Parsed parseFile(const std::string& file);
+
+// Safe on any thread: only files and parsing. While the asset tree is
+// fixed (FileUtils::setFixedAssets) a file is parsed once: the armatures
+// are shared and never changed.
 Parsed loadFile(const std::string& file) {
+    static std::mutex mutex;
+    static std::map<std::string, Parsed> parsed;
+    // keyed by the name and where it leads (the search paths may change)
+    const std::string found = FileUtils::getInstance()->fixedPathFor(file);
+    const std::string fixed = found.empty() ? found : file + "\n" + found;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!FileUtils::getInstance()->isFixedAssets()) parsed.clear();
+        auto hit = fixed.empty() ? parsed.end() : parsed.find(fixed);
+        if (hit != parsed.end()) return hit->second;
+    }
+    Parsed p = parseFile(file);
+    if (!fixed.empty() && p.ok) {
+        std::lock_guard<std::mutex> lock(mutex);
+        parsed.emplace(fixed, p);
+    }
+    return p;
+}
+
+Parsed parseFile(const std::string& file) {
     Parsed p;
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(file)) {

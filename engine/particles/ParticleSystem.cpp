@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/base/Log.h"
 #include "engine/particles/PropertyList.h"
@@ -78,12 +79,24 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string reason;
     PropertyDict d;
-    if (!files->isFileExist(plistFile))
+    // while the asset tree is fixed (main thread), each of its files is
+    // parsed once
+    static std::map<std::string, PropertyDict> parsed;
+    // keyed by the name and where it leads (the search paths may change)
+    const std::string found = files->fixedPathFor(plistFile);
+    const std::string fixed = found.empty() ? found : plistFile + "\n" + found;
+    if (!files->isFixedAssets()) parsed.clear();
+    auto hit = fixed.empty() ? parsed.end() : parsed.find(fixed);
+    if (hit != parsed.end()) {
+        d = hit->second;
+    } else if (!files->isFileExist(plistFile)) {
         reason = "file not found";
-    else if (!parsePropertyListDict(files->getStringFromFile(plistFile), d, reason))
+    } else if (!parsePropertyListDict(files->getStringFromFile(plistFile), d, reason)) {
         reason = "malformed: " + reason;
-    else if (propertyInt(d, "maxParticles", 0) <= 0)
-        reason = "maxParticles must be above 0";
+    } else if (!fixed.empty()) {
+        parsed.emplace(fixed, d);
+    }
+    if (reason.empty() && propertyInt(d, "maxParticles", 0) <= 0) reason = "maxParticles must be above 0";
     if (!reason.empty()) {
         log("ParticleSystem: cannot load %s: %s", plistFile.c_str(), reason.c_str());
         return false;

@@ -292,6 +292,13 @@ void FileUtils::setFixedAssets(bool on) {
     m_bytes.clear();
 }
 
+std::string FileUtils::fixedPathFor(const std::string& filename) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_fixed) return "";
+    std::string p = resolveLocked(filename);
+    return !p.empty() && keptLocked(p) ? p : std::string();
+}
+
 bool FileUtils::isFixedAssets() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_fixed;

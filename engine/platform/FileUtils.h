@@ -70,6 +70,9 @@ public:
     // Off by default; turning it off forgets what was kept.
     void setFixedAssets(bool on);
     bool isFixedAssets() const;
+    // The full path of a file that is taken not to change (fixed assets on,
+    // outside the writable folder), or "": what may be parsed once and kept.
+    std::string fixedPathFor(const std::string& filename) const;
 
 private:
     FileUtils();

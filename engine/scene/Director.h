@@ -102,6 +102,7 @@ public:
     // of the next one, however long the frames take (drawn or not). An
     // empty function removes it.
     void setFrameStartHook(std::function<void()> hook) { m_frameStartHook = std::move(hook); }
+    bool hasFrameStartHook() const { return static_cast<bool>(m_frameStartHook); }
 
     std::mt19937& getRandomEngine() { return m_random; }
     void setRandomSeed(uint32_t seed) { m_random.seed(seed); }

@@ -157,6 +157,14 @@ void Widget::onTouchEnded(Touch* touch) {
     fireTouchEvent(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
 }
 
+bool Widget::pressAndRelease(Touch* touch) {
+    if (!touch) return false;
+    RefPtr<Widget> keep(this);
+    if (!onTouchBegan(touch)) return false;
+    onTouchEnded(touch);
+    return true;
+}
+
 void Widget::onTouchCancelled(Touch* touch) {
     m_touchEnded = touch->getLocation();
     RefPtr<Widget> keep(this);

@@ -94,6 +94,11 @@ public:
 
     void onEnter() override;
 
+    // A whole press and release at the touch's point, as a finger would make
+    // it (a tutorial hands on the tap it held back). True when the widget
+    // took the press.
+    bool pressAndRelease(Touch* touch);
+
 protected:
     ~Widget() override;
 

@@ -31,6 +31,7 @@
 #include "data/GameConfig.h"
 #include "data/PetManage.h"
 #include "engine/actions/Actions.h"
+#include "data/GameData.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
@@ -40,6 +41,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "services/GameMusicTools.h"
 
 using namespace engine;
@@ -215,6 +217,8 @@ void GamingScene::onEnter() {
 }
 
 void GamingScene::onExit() {
+    // a guide still shown must not call back into a battle that is leaving
+    if (auto* guide = dynamic_cast<GameGuideLayer*>(getChildByName(GameGuideLayer::kName))) guide->setEndCallback(nullptr);
     removeRunningData(true);
     GameGlobal::getInstance()->setEnemySpeedFactor(1.0f);
     GameItemNotification::getInstance()->removeItemDelegate(getName());
@@ -299,6 +303,26 @@ void GamingScene::startGame(int starID, int tollgateIndex) {
 
     changeState(GameState::Playing);
     schedule([this](float dt) { gameUpdate(dt); }, 0.f, kUpdateKey);
+    checkGuideAtStart();
+}
+
+void GamingScene::checkGuideAtStart() {
+    if (m_currentStartLevel != 1) return;
+    const int step = GameGuideLayer::currentGuideSid();
+    struct Range {
+        int level, first, last;
+        float delay;
+        const char* name;
+    };
+    // level 1's steps wait for its first monster; the others come on a timer
+    static const Range ranges[] = {{1, 20, 30, -1.f, ""}, {2, 51, 62, 1.f, ""}, {3, 86, 93, 5.f, "skill1"}};
+    for (const Range& r : ranges) {
+        if (m_currentTollgateIndex != r.level || step < r.first || step > r.last) continue;
+        GameGuideLayer::saveGuideSid(r.first);
+        if (GameData* store = GameData::getInstance()) store->flush();
+        if (r.delay >= 0.f) runDelayGuide(r.delay, r.name);
+        return;
+    }
 }
 
 void GamingScene::buildRole() {
@@ -443,10 +467,15 @@ void GamingScene::reportMonsterKilled(int count) {
     AchievementManage::getInstance()->addMonsterCount(count);
 }
 
-Node* GamingScene::createFightGuide(std::function<void()>) {
-    // the tutorial's battle steps plug in here; without them a guided
-    // monster goes straight on
-    return nullptr;
+Node* GamingScene::createFightGuide(std::function<void()> onEnd) {
+    // one guide at a time; a guided monster goes straight on without one
+    if (getChildByName(GameGuideLayer::kName)) return nullptr;
+    GameGuideLayer* guide = GameGuideLayer::create(getName());
+    if (!guide) return nullptr;
+    if (onEnd) guide->setEndCallback([onEnd](const std::string&) { onEnd(); });
+    // the caller pauses the logic; the guide's end plays it on
+    setGameState(GameState::Paused);
+    return guide;
 }
 
 void GamingScene::loseTarget(Entity* entity) {
@@ -1031,10 +1060,32 @@ void GamingScene::removeChildForName(const char* name) {
 }
 
 void GamingScene::runDelayGuide(float delay, const std::string& name) {
-    // the tutorial layer comes with the guide; a guide already shown wins
-    if (getChildByName("GameGuideLayer")) return;
-    m_guideName = name;
-    log("GamingScene: guide \"%s\" after %.1f s not shown (no guide layer)", name.c_str(), delay);
+    // a guide already shown wins, now and when the time comes
+    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this, delay, name] {
+        if (getChildByName(GameGuideLayer::kName)) return;
+        runAction(Sequence::create(DelayTime::create(std::max(0.f, delay - 0.1f)), CallFunc::create([this, name] {
+            if (getChildByName(GameGuideLayer::kName) || m_gameState != GameState::Playing) return;
+            // a step with nothing to show does not stop the battle
+            if (GameConfig::getInstance()->getGuideInfo(GameGuideLayer::currentGuideSid()).type == GameGuideInfo::End)
+                return;
+            GameGuideLayer* guide = GameGuideLayer::create(getName());
+            if (!guide) return;
+            pauseGameLogic(GameState::Paused);
+            setGameState(GameState::Paused);
+            m_guideName = name;
+            guide->setEndCallback([this](const std::string&) { guideEndFun(); });
+            addChild(guide, 100);
+        })));
+    })));
+}
+
+void GamingScene::guideEndFun() {
+    changeState(GameState::Playing);
+    if (m_guideName == "skill1")
+        runDelayGuide(6.f, "skill2");
+    else if (m_guideName == "skill2")
+        runDelayGuide(3.f, "");
+    m_guideName.clear();
 }
 
 // ---------------------------------------------------------------------------

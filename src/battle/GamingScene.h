@@ -151,6 +151,9 @@ public:
     void resumeGameLogic() override;
     void removeChildForName(const char* name);
     void runDelayGuide(float delay, const std::string& name) override;
+    // The end of a delayed guide: the battle plays on, "skill1" is followed
+    // by "skill2" and that by the unnamed one.
+    void guideEndFun();
 
     // The star count of a won battle (1 to 3).
     int calculateStar() const;
@@ -193,6 +196,8 @@ private:
     void attackPass(const EntityList& attackers, const EntityList& first, const EntityList* second = nullptr);
     void removalStep();
     void gameOver();
+    // The tutorial steps of the first levels start where their sequence does.
+    void checkGuideAtStart();
     void addToList(EntityList& list, Entity* entity, const char* what);
     void reloadCurrentWeapon();
 

@@ -16,6 +16,7 @@
 
 #include "app/Singleton.h"
 #include "data/CatSkin.h"
+#include "data/GameGuideInfo.h"
 #include "data/GameRecords.h"
 #include "data/PetAbilityProvider.h"
 #include "data/WeaponData.h"
@@ -168,6 +169,26 @@ public:
     // The task's text with its arguments filled in; empty for an unknown id.
     GameTaskDesc getTaskDesc(int id, std::vector<int> args);
 
+    // ---- the tutorial's tables (rows whose sid or parentsid is at least
+    // `from`; a repeated sid keeps its first row)
+    void loadGuideData(int from);
+    void loadDialogData();
+    void loadGuideFromText(const std::string& xml, int from);
+    void loadDialogFromText(const std::string& xml);
+    // A copy of the row, or the default record.
+    GameGuideInfo getGuideInfo(int sid) const;
+    DialogChatInfo getDialogInfo(int sid) const;
+    const std::map<int, GameGuideInfo>& getGuideMap() const { return m_guides; }
+    // A step every launch starts from, whatever the save holds (0: none, the
+    // saved step counts). Drivers that test other screens start past the
+    // tutorial this way; without a preset the environment's VORNPAW_GUIDE
+    // ("done" or a step number) is the preset. Survives resetForTesting.
+    void setGuidePreset(int step) { m_guidePreset = step; m_guidePresetSet = true; }
+    void clearGuidePreset() { m_guidePreset = 0; m_guidePresetSet = false; }
+    int getGuidePreset() const;
+    // "done" is the end of the tutorial, a number that step; -1 for anything else.
+    static int parseGuidePreset(const std::string& text);
+
     TipsConfig getRandomTips() const;
     std::vector<GameOverTips> getGameOverTips(int taskid);
     const std::vector<TipsConfig>& getTipsList() const { return m_tips; }
@@ -302,5 +323,9 @@ protected:
     PetAbilityProvider m_noPets;
     const PetAbilityProvider* m_petAbilities = &m_noPets;
     std::function<void()> m_guideLoader;
+    std::map<int, GameGuideInfo> m_guides;
+    std::map<int, DialogChatInfo> m_dialogs;
+    int m_guidePreset = 0;
+    bool m_guidePresetSet = false;
     std::function<void()> m_uiTextLoader;
 };

@@ -119,6 +119,10 @@ void GameConfig::loadAllData() {
         saveWeaponData();
         saveReGinerTime(0, 0);
     }
+    if (const int preset = getGuidePreset(); preset > 0) {
+        m_saveGuideIndex = encodeAmount(preset);
+        saveAmount(SaveKeys::GuideIndex, m_saveGuideIndex);
+    }
     loadFileData();
     GameTemData::getInstance()->resetCatFragment();
 }
@@ -137,6 +141,8 @@ void GameConfig::resetForTesting() {
     m_curStarSid = m_curCatSkinSid = 1;
     m_reGinerBeginTime = m_reGinerEndTime = 0;
     m_saveGuideIndex = 102;
+    m_guides.clear();
+    m_dialogs.clear();
     m_roleLevel = m_roleExp = 100;
     m_levelStarText.clear();
     m_levelStars.clear();

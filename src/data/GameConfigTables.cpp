@@ -60,6 +60,8 @@ void GameConfig::loadFileData() {
     DBHelper::getInstance()->init();
     loadMonsterFile();
     loadExp();
+    loadGuideData(1);
+    loadDialogData();
     if (m_guideLoader) m_guideLoader();
     loadTaskFile();
     loadSkillConfig();

@@ -15,7 +15,13 @@ protected:
         DataTest::SetUp();
         useFixtures();
         config = GameConfig::getInstance();
+        // the first launch's own tutorial step, not the tests' preset
+        config->setGuidePreset(0);
         config->loadAllData();
+    }
+    void TearDown() override {
+        config->clearGuidePreset();
+        DataTest::TearDown();
     }
     // A new launch of the game on the same save.
     void relaunch() {

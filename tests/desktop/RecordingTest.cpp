@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -219,7 +220,7 @@ protected:
 
 TEST_F(ReplayProgramTest, EveryCommittedRecordingReplaysMatched) {
     const std::vector<std::string> files = recordings();
-    ASSERT_GE(files.size(), 3u) << "a won level, a lost one and a session through the screens";
+    ASSERT_GE(files.size(), 4u) << "a won level, a lost one, one lost and continued, and a session through the screens";
     // the player's own save folder is never touched by a replay
     std::ofstream(m_dir + "saves/GameData.udat") << "the player's save";
     for (const std::string& file : files) {
@@ -236,35 +237,75 @@ TEST_F(ReplayProgramTest, EveryCommittedRecordingReplaysMatched) {
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(m_dir + "saves"), std::filesystem::directory_iterator()));
 }
 
-TEST_F(ReplayProgramTest, AChangedTouchIsReportedAtTheFirstCheckAfterIt) {
-    Recording r;
-    std::string error;
-    ASSERT_TRUE(r.parse(readAll(std::string(VORNPAW_RECORDINGS) + "/session.rec"), error)) << error;
-    // the last finger put down (the title's start button) lands in a corner
-    size_t changed = r.inputs.size();
-    for (size_t i = 0; i < r.inputs.size(); ++i)
-        if (r.inputs[i].record.kind == Kind::TouchBegan) changed = i;
-    ASSERT_LT(changed, r.inputs.size());
-    const uint64_t frame = r.inputs[changed].frame;
-    r.inputs[changed].record.location = engine::Vec2(4.f, 4.f);
-    const std::string file = m_dir + "changed.rec";
-    std::ofstream(file) << r.toText();
-    uint64_t expected = 0;
-    for (const Recording::Check& c : r.checks)
-        if (c.frame >= frame) {
-            expected = c.frame;
-            break;
-        }
-    ASSERT_GT(expected, 0u);
-    std::string printed;
-    EXPECT_EQ(1, replay(file, printed)) << printed;
-    EXPECT_NE(std::string::npos, printed.find("desync at frame " + std::to_string(expected) + ": scene differs (recorded "))
-        << printed;
-    EXPECT_NE(std::string::npos, printed.find(", desync")) << printed;
+// The recording up to `frame`, as a run cut off there leaves it (no end
+// line, so no outcome to compare): a short replay of a long recording.
+Recording cutAt(Recording r, uint64_t frame) {
+    auto later = [frame](const auto& item) { return item.frame > frame; };
+    r.inputs.erase(std::remove_if(r.inputs.begin(), r.inputs.end(), later), r.inputs.end());
+    r.checks.erase(std::remove_if(r.checks.begin(), r.checks.end(), later), r.checks.end());
+    r.clock.erase(std::remove_if(r.clock.begin(), r.clock.end(), later), r.clock.end());
+    r.ended = false;
+    r.endFrame = 0;
+    r.outcome = "none";
+    return r;
+}
 
-    // the untouched recording still matches: the change made the difference
-    std::ofstream(file) << readAll(std::string(VORNPAW_RECORDINGS) + "/session.rec");
-    EXPECT_EQ(0, replay(file, printed)) << printed;
+TEST_F(ReplayProgramTest, AChangedTouchIsReportedAtTheFirstCheckAfterIt) {
+    // which finger put down is moved to a corner, and what then differs
+    struct Case {
+        const char* file;
+        const char* touch;  // what the finger was for
+        bool inUpdate;      // the autoplay's fingers, else the script's
+        Kind kind;          // down or moving
+        size_t nth;         // the nth of those (from 0)
+        const char* field;  // the first thing that differs at that check
+    };
+    const Case cases[] = {
+        {"session.rec", "the title's start button", false, Kind::TouchBegan, 2, "scene differs (recorded "},
+        {"session.rec", "the second battle's start button", false, Kind::TouchBegan, 6, "screen differs (recorded "},
+        {"won-level.rec", "the autoplay's finger put down a fourth time", true, Kind::TouchBegan, 3, "shots differs (recorded "},
+        {"lost-continue.rec", "the lose layer's continue", false, Kind::TouchBegan, 0, "screen differs (recorded "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.touch);
+        Recording r;
+        std::string error;
+        ASSERT_TRUE(r.parse(readAll(std::string(VORNPAW_RECORDINGS) + "/" + c.file), error)) << error;
+        size_t changed = r.inputs.size(), seen = 0;
+        for (size_t i = 0; i < r.inputs.size() && changed == r.inputs.size(); ++i)
+            if (r.inputs[i].record.kind == c.kind && r.inputs[i].inUpdate == c.inUpdate && seen++ == c.nth)
+                changed = i;
+        ASSERT_LT(changed, r.inputs.size()) << "not so many fingers in the recording";
+        const uint64_t frame = r.inputs[changed].frame;
+        uint64_t expected = 0;
+        for (const Recording::Check& check : r.checks)
+            if (check.frame >= frame) {
+                expected = check.frame;
+                break;
+            }
+        ASSERT_GT(expected, 0u);
+        // a few checks past it are enough (the replay stops at the desync)
+        const Recording head = cutAt(r, expected + 3 * static_cast<uint64_t>(r.checkEvery));
+        Recording moved = head;
+        // the finger in the opposite corner: no button there, another aim
+        engine::Vec2& where = moved.inputs[changed].record.location;
+        where = engine::Vec2(where.x < 360.f ? 716.f : 4.f, where.y < 640.f ? 1276.f : 4.f);
+        const std::string file = m_dir + "changed.rec";
+        std::ofstream(file) << moved.toText();
+        std::string printed;
+        EXPECT_EQ(1, replay(file, printed)) << printed;
+        const std::string at = "desync at frame " + std::to_string(expected) + ": ";
+        const size_t line = printed.find(at);
+        EXPECT_NE(std::string::npos, line) << printed;
+        if (line != std::string::npos) {
+            EXPECT_NE(std::string::npos, printed.find(c.field, line)) << printed;
+        }
+        EXPECT_NE(std::string::npos, printed.find(", desync")) << printed;
+
+        // the untouched run matches: the change made the difference
+        std::ofstream(file) << head.toText();
+        EXPECT_EQ(0, replay(file, printed)) << printed;
+    }
 }
 
 TEST_F(ReplayProgramTest, ABadFileEndsWithStatusTwo) {
@@ -331,6 +372,28 @@ TEST_F(ReplayProgramTest, ARecordedRunKeepsItsSaveAndReplaysMatched) {
     EXPECT_NE(std::string::npos, printed.find("replay: 130 frames, 3 checks")) << printed;
 }
 
+TEST_F(ReplayProgramTest, ARunRecordedInAnotherLanguageReplaysInThatLanguage) {
+    // the monsters' names and the texts are Chinese on a Chinese host: the
+    // replay on an English one shows the recorded language
+    const std::string file = m_dir + "zh.rec";
+    const std::string record = "env -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8 " + std::string(VORNPAW_BINARY) +
+                               " --headless --autoplay --level 1-1 --frames 130 --seed 4 --data-dir " + m_dir +
+                               "saves --record " + file + " >" + m_dir + "out.txt 2>&1";
+    ASSERT_EQ(0, std::system(record.c_str())) << readAll(m_dir + "out.txt");
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(r.parse(readAll(file), error)) << error;
+    EXPECT_EQ("zh", r.option("language"));
+    const std::string replayed = "env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 " + std::string(VORNPAW_BINARY) +
+                                 " --replay " + file + " --headless --data-dir " + m_dir + "saves >" + m_dir +
+                                 "out.txt 2>&1";
+    const int raw = std::system(replayed.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(0, WEXITSTATUS(raw)) << readAll(m_dir + "out.txt");
+    EXPECT_NE(std::string::npos, readAll(m_dir + "out.txt").find("replay: 130 frames, 3 checks, outcome: none, matched"))
+        << readAll(m_dir + "out.txt");
+}
+
 TEST_F(ReplayProgramTest, ARecordingThatCannotBeWrittenStopsAtOnce) {
     const std::string out = m_dir + "out.txt";
     const std::string command = std::string(VORNPAW_BINARY) + " --headless --frames 5 --data-dir " + m_dir +
@@ -342,9 +405,14 @@ TEST_F(ReplayProgramTest, ARecordingThatCannotBeWrittenStopsAtOnce) {
 }
 
 TEST_F(ReplayProgramTest, ScreenshotsAreWrittenEveryNFrames) {
+    // the session's first seconds: full frames are slow to draw
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(r.parse(readAll(std::string(VORNPAW_RECORDINGS) + "/session.rec"), error)) << error;
+    const std::string file = m_dir + "start.rec";
+    std::ofstream(file) << cutAt(r, 200).toText();
     std::string printed;
-    EXPECT_EQ(0, replay(std::string(VORNPAW_RECORDINGS) + "/session.rec", printed, " --screenshot-every 120 " + m_dir + "frames"))
-        << printed;
+    EXPECT_EQ(0, replay(file, printed, " --screenshot-every 120 " + m_dir + "frames")) << printed;
     EXPECT_TRUE(std::filesystem::exists(m_dir + "frames/frame-000000.png"));
     EXPECT_TRUE(std::filesystem::exists(m_dir + "frames/frame-000001.png"));
 }

@@ -19,6 +19,14 @@ public:
 [[maybe_unused]] ::testing::Environment* const g_drain =
     ::testing::AddGlobalTestEnvironment(new DrainAutoreleasePool);
 
+// Tests start past the tutorial, as the screens were before it existed; the
+// guide's own tests set the step they need (GameConfig::setGuidePreset).
+class SkipTheGuide : public ::testing::Environment {
+public:
+    void SetUp() override { ::setenv("VORNPAW_GUIDE", "done", 0); }
+};
+[[maybe_unused]] ::testing::Environment* const g_guide = ::testing::AddGlobalTestEnvironment(new SkipTheGuide);
+
 }  // namespace
 
 std::string makeTempDir(const std::string& prefix) {

@@ -21,6 +21,7 @@
 #include "screens/dialogs/PopDialog.h"
 #include "screens/dialogs/RoleUpLvDialog.h"
 #include "screens/dialogs/ToUtf8.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
 #include "screens/achievements/AchievementManage.h"
@@ -278,6 +279,11 @@ void GameOver_Win::tabChanged(Node* sender, int touchEvent) {
 void GameOver_Win::onEnter() {
     GameOverBaseLayer::onEnter();
     uploadEfficiency();
+    // the tutorial's word on the first wins
+    const GameGuideInfo step = GameConfig::getInstance()->getGuideInfo(GameGuideLayer::currentGuideSid());
+    if (m_layout && step.type != GameGuideInfo::End && step.target == "GameOverWinLayer" &&
+        step.desc == std::to_string(m_playedTollgateIndex) && !m_layout->getChildByName(GameGuideLayer::kName))
+        if (GameGuideLayer* guide = GameGuideLayer::create("GameOverWinLayer")) m_layout->addChild(guide, 100);
 }
 
 void GameOver_Win::onExit() { GameOverBaseLayer::onExit(); }

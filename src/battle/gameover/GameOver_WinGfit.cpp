@@ -3,6 +3,7 @@
 #include "battle/bonus/BarrierLayer.h"
 #include "battle/gameover/GameOverTexts.h"
 #include "battle/gameover/SettlementLedger.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/LayoutLoader.h"
@@ -62,6 +63,9 @@ void GameOver_WinGfit::initListView(TollgateSettlement settlement) {
 void GameOver_WinGfit::onEnter() {
     GameOverBaseLayer::onEnter();
     uploadEfficiency();
+    // the guide layer itself decides whether the step is for this screen
+    if (m_layout && !m_layout->getChildByName(GameGuideLayer::kName))
+        if (GameGuideLayer* guide = GameGuideLayer::create("GameOverWinLayer")) m_layout->addChild(guide, 100);
 }
 
 void GameOver_WinGfit::uiButtonClickListener(Node* sender) {

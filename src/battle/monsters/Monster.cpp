@@ -262,6 +262,8 @@ void Monster::changeState(MonsterState state) {
             setMonsterState(MonsterState::Move);
             break;
         }
+        // the guide's claw finds the monster it stopped by this name
+        setName("monsterguide1");
         scene->pauseGameLogic(GameState::Paused);
         scene->addOverlay(guide, kGuideZ);
         break;

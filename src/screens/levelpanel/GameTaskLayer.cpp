@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutLoader.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "screens/levelpanel/GameTaskContentView.h"
 #include "screens/main/ScreenTexts.h"
 #include "screens/store/PromptLayer.h"
@@ -61,6 +63,13 @@ bool GameTaskLayer::init(const TollgatePosition& position) {
 void GameTaskLayer::onEnter() {
     Layer::onEnter();
     schedule([this](float dt) { tasklayerUpdate(dt); }, 0.f, "tasklayerUpdate");
+    // the guide points at the start button once the panel has popped in
+    runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([this] {
+        Node* layout = ui::LayoutLoader::seekNodeByName(this, "GameTaskLayerCsb");
+        Node* background = layout ? ui::LayoutLoader::seekNodeByName(layout, "Image_bg") : nullptr;
+        if (background && !background->getChildByName(GameGuideLayer::kName))
+            if (GameGuideLayer* guide = GameGuideLayer::create("GameTaskLayer")) background->addChild(guide, 100);
+    })));
 }
 
 void GameTaskLayer::onExit() {

@@ -25,6 +25,7 @@
 #include "screens/dialogs/SetingLayer.h"
 #include "screens/signin/SignLayer.h"
 #include "screens/dialogs/WaitDialog.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "screens/main/ButtonArmature.h"
 #include "screens/main/ComingSoonLayer.h"
 #include "screens/rank/GameRankLayer.h"
@@ -145,6 +146,7 @@ bool GameMainScene::init() {
     }
     updateVideoDot();
     showStarTitle();
+    if (GameGuideLayer* guide = GameGuideLayer::create("GameMainScene")) m_root->addChild(guide, 100);
     // past the tutorial (step 93 on, stored as 2 * step + 100), the first
     // visit of a day opens the sign-in by itself
     if (config->getSaveGuideIndex() > 285)
@@ -369,7 +371,9 @@ void GameMainScene::updateGiftBag() {
 
 void GameMainScene::childCloseCB(const std::string& name) {
     if (name != "WeaponLayer" && name != "PetLayer") return;
-    // the tutorial guide continues here once it exists
+    // the guide goes on with its next step on the hub
+    if (!m_root || m_root->getChildByName(GameGuideLayer::kName)) return;
+    if (GameGuideLayer* guide = GameGuideLayer::create("GameMainScene")) m_root->addChild(guide, 100);
 }
 
 void GameMainScene::itemCallBack(int star) {

@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAlert.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "screens/levelpanel/GameTaskLayer.h"
 #include "screens/main/ButtonArmature.h"
 #include "screens/main/ResourceShow.h"
@@ -326,6 +327,8 @@ void DuplicateChoiceScene::onEnter() {
     Layer::onEnter();
     addMapEffect();
     if (m_map) m_map->jumpToBottom();
+    if (m_root && m_pages.count(0) && !m_root->getChildByName(GameGuideLayer::kName))
+        if (GameGuideLayer* guide = GameGuideLayer::create("DuplicateChoiceScene")) m_root->addChild(guide, 100);
 }
 
 void DuplicateChoiceScene::onExit() { Layer::onExit(); }

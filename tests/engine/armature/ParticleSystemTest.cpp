@@ -91,6 +91,29 @@ TEST_F(ParticleSystemTest, AHugeCapacityIsCutToTheLimitWithALogLine) {
     }
 }
 
+TEST_F(ParticleSystemTest, WithFixedAssetsAPackagedFileIsParsedOnceAndASavedOneEachTime) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string root = testsupport::makeTempDir("vornpaw-particle-assets");
+    files->setAssetRoot(root);
+    auto plist = [](int count) {
+        return "<plist><dict><key>maxParticles</key><integer>" + std::to_string(count) + "</integer></dict></plist>";
+    };
+    ASSERT_TRUE(files->writeStringToFile(plist(20), root + "fx.plist"));
+    const std::string saved = writableDir() + "saved.plist";
+    ASSERT_TRUE(files->writeStringToFile(plist(5), saved));
+    files->setFixedAssets(true);
+    ASSERT_NE(ParticleSystem::create("fx.plist"), nullptr);
+    ASSERT_NE(ParticleSystem::create(saved), nullptr);
+    ASSERT_TRUE(files->writeStringToFile(plist(30), root + "fx.plist"));
+    ASSERT_TRUE(files->writeStringToFile(plist(6), saved));
+    EXPECT_EQ(20, ParticleSystem::create("fx.plist")->getTotalParticles()) << "the tree is taken as it was";
+    EXPECT_EQ(6, ParticleSystem::create(saved)->getTotalParticles());
+    files->setFixedAssets(false);
+    EXPECT_EQ(30, ParticleSystem::create("fx.plist")->getTotalParticles());
+    files->setAssetRoot(VORNPAW_TEST_ASSETS);
+    testsupport::removeTree(root);
+}
+
 TEST_F(ParticleSystemTest, EmitsAtItsRateOnTheEngineClockUpToItsCapacityAndDuration) {
     struct Case {
         const char* what;

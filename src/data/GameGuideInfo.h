@@ -1,0 +1,44 @@
+// The tutorial's tables: its numbered steps ("xml/guide.xml") and the lines
+// its dialogs say (the localised "xml/chat.xml").
+#pragma once
+
+#include <string>
+
+#include "engine/base/Types.h"
+
+// One step of the tutorial. The default record (a sid not in the table) has
+// every number 0 and empty texts, so its type is 0: nothing to do.
+struct GameGuideInfo {
+    // What a step asks of the player.
+    enum Type {
+        Finish = -1,  // skipped: the step number moves on, the layer goes
+        End = 0,      // nothing: the layer goes, the step stays
+        TapTarget = 1,
+        Dialog = 2,
+        TapSpot = 3,
+        Swipe = 4,
+    };
+    int sid = 0;
+    int parentsid = 0;   // the first step of its sequence
+    int type = 0;
+    std::string target;  // a widget path, or the screen the step belongs to
+    int dialogs = 0;     // first and last line of a dialog step
+    int dialoge = 0;
+    engine::Vec2 pos;    // a position hint; the layer does not use it
+    std::string desc;    // an extra condition some screens check
+};
+
+// One line of a tutorial dialog.
+struct DialogChatInfo {
+    int sid = 0;
+    std::string pic;      // "game/guide/<pic>.png", the speaker
+    std::string name;     // the speaker's name
+    std::string nexttip;  // a short hint under the line
+    std::string desc;     // the line
+};
+
+// The step the saved guide index holds once the guided first steps are over:
+// no screen and no battle has a step for it (it lies outside the steps the
+// first battles set back to their start: 20-30, 51-62, 86-93), and it is
+// below 93, from which the hub opens the daily sign-in by itself.
+constexpr int kGuideDoneStep = 63;
