@@ -169,10 +169,14 @@ VornLoadingScene* VornLoadingScene::create(SceneTag from, SceneTag next) {
 }
 
 VornLoadingScene::~VornLoadingScene() {
-    if (!m_lists) return;
-    std::lock_guard<std::mutex> lock(m_lists->aliveLock);
-    m_lists->alive = false;
-    m_lists->postedSignal.notify_all();
+    if (m_lists) {
+        std::lock_guard<std::mutex> lock(m_lists->aliveLock);
+        m_lists->alive = false;
+        m_lists->postedSignal.notify_all();
+    }
+    // the walk is short; waiting for it keeps a scene left mid-walk (or the
+    // game closed during a load) from freeing what the walk still reads
+    if (m_listThread.joinable()) m_listThread.join();
 }
 
 bool VornLoadingScene::init(SceneTag from, SceneTag next) {
@@ -272,7 +276,8 @@ void VornLoadingScene::onEnter() {
     std::shared_ptr<Lists> shared = m_lists;
     currentLists() = shared;
     VornLoadingScene* self = this;
-    std::thread([shared, self] {
+    if (m_listThread.joinable()) m_listThread.join();  // entered again: the last walk first
+    m_listThread = std::thread([shared, self] {
         initAmatureFile(*shared, shared->from, false);
         initAmatureFile(*shared, shared->next, true);
         initTextureFile(*shared, shared->next, true);
@@ -288,7 +293,7 @@ void VornLoadingScene::onEnter() {
         });
         shared->posted = true;
         shared->postedSignal.notify_all();
-    }).detach();
+    });
 }
 
 // ---- the list thread --------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/SceneTag.h"
@@ -120,4 +121,7 @@ private:
     LoadingTypeNode* m_loadingNode = nullptr;
     int m_loadingType = 0;
     std::shared_ptr<Lists> m_lists;
+    // walks the packaged folders; joined when the scene goes, so it never
+    // outlives the file utilities it reads through
+    std::thread m_listThread;
 };
