@@ -263,7 +263,7 @@ TEST_F(ReplayProgramTest, AChangedTouchIsReportedAtTheFirstCheckAfterIt) {
     const Case cases[] = {
         {"session.rec", "the title's start button", false, Kind::TouchBegan, 2, "scene differs (recorded "},
         {"session.rec", "the second battle's start button", false, Kind::TouchBegan, 6, "screen differs (recorded "},
-        {"won-level.rec", "the autoplay's finger put down a fourth time", true, Kind::TouchBegan, 3, "shots differs (recorded "},
+        {"won-level.rec", "the autoplay's first aim", true, Kind::TouchBegan, 0, "shots differs (recorded "},
         {"lost-continue.rec", "the lose layer's continue", false, Kind::TouchBegan, 0, "screen differs (recorded "},
     };
     for (const Case& c : cases) {
