@@ -253,18 +253,6 @@ def icon_lock(p, cx, cy, s, body=(241, 196, 15, 255), shackle=(200, 206, 214, 25
     p.rect(cx - s * 0.025, cy + s * 0.14, cx + s * 0.025, cy + s * 0.26, (120, 80, 10, 255))
 
 
-def icon_hourglass(p, cx, cy, s):
-    wood, sand = (160, 98, 42, 255), GOLD
-    p.rect(cx - s * 0.3, cy - s * 0.4, cx + s * 0.3, cy - s * 0.32, wood, radius=s * 0.03)
-    p.rect(cx - s * 0.3, cy + s * 0.32, cx + s * 0.3, cy + s * 0.4, wood, radius=s * 0.03)
-    glass = (220, 240, 255, 200)
-    p.poly([(cx - s * 0.22, cy - s * 0.32), (cx + s * 0.22, cy - s * 0.32), (cx + s * 0.04, cy),
-            (cx + s * 0.22, cy + s * 0.32), (cx - s * 0.22, cy + s * 0.32), (cx - s * 0.04, cy)], glass)
-    p.poly([(cx - s * 0.12, cy - s * 0.18), (cx + s * 0.12, cy - s * 0.18), (cx, cy - s * 0.03)], sand)
-    p.poly([(cx - s * 0.18, cy + s * 0.32), (cx + s * 0.18, cy + s * 0.32), (cx, cy + s * 0.16)], sand)
-    p.rect(cx - s * 0.012, cy - s * 0.03, cx + s * 0.012, cy + s * 0.2, sand)
-
-
 def disc_button(path, size, color, draw_icon, rim=WHITE):
     p = Pic(size, size)
     r = size / 2 - 2
@@ -384,18 +372,7 @@ def hub():
     p.circle(30, 30, 6, WHITE)
     p.save(base + "twinkle.png")
 
-    # the "coming soon" layer
-    p = Pic(560, 420)
-    p.rect(6, 12, 554, 416, (0, 0, 0, 80), radius=40)
-    p.rect(0, 0, 560, 404, (43, 53, 110, 255), radius=40, outline=WHITE, width=6)
-    p.rect(20, 20, 540, 120, (66, 80, 150, 255), radius=26)
-    for x, y in ((60, 300), (500, 330), (470, 160), (90, 160)):
-        p.circle(x, y, 3, (255, 255, 255, 160))
-    p.save(base + "soon_panel.png")
-    p = Pic(200, 200)
-    p.circle(100, 100, 92, (255, 200, 60, 60))
-    icon_hourglass(p, 100, 100, 170)
-    p.save(base + "soon_icon.png")
+    # the dialogs' buttons
     disc_button(base + "btn_close.png", 76, (231, 76, 60, 255),
                 lambda p, x, y, s: (p.line([(x - s * .2, y - s * .2), (x + s * .2, y + s * .2)], WHITE, s * .12),
                                     p.line([(x + s * .2, y - s * .2), (x - s * .2, y + s * .2)], WHITE, s * .12)))

@@ -62,7 +62,7 @@ TEST_F(EnglishScreensTest, CaptionsAndWordPicturesAreEnglish) {
 
 TEST(ScreenTextsTest, EveryCaptionHasBothLanguages) {
     for (int id : {ScreenTexts::NotEnoughFish, ScreenTexts::NotEnoughMint, ScreenTexts::NoWeaponWorn,
-                   ScreenTexts::SoonTitle, ScreenTexts::SoonMessage, ScreenTexts::Ok, ScreenTexts::ScreenWeapons,
+                   ScreenTexts::SoonTitle, ScreenTexts::Ok, ScreenTexts::ScreenWeapons,
                    ScreenTexts::ScreenStore, ScreenTexts::ScreenPets, ScreenTexts::ScreenSkins,
                    ScreenTexts::ScreenAchievements, ScreenTexts::ScreenSignIn, ScreenTexts::ScreenRankings,
                    ScreenTexts::ScreenSettings, ScreenTexts::ScreenGiftBags, ScreenTexts::ClearReward,

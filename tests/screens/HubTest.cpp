@@ -5,7 +5,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "screens/main/ComingSoonLayer.h"
 #include "screens/main/GameMainScene.h"
 #include "screens/main/ResourceShow.h"
 #include "screens/main/ScreenTexts.h"
@@ -53,22 +52,6 @@ TEST_F(HubTest, ThePetAndCatHomeButtonsOpenTheirScreens) {
         tapNamed(c.back);
         seconds(0.3f);
         EXPECT_EQ(find(c.screen), nullptr) << c.button << ": its back button closes it";
-    }
-}
-
-TEST_F(HubTest, TheComingSoonLayerClosesOnOkAndOnTheCross) {
-    enterHub();
-    for (const char* button : {"btn_ok", "btn_close"}) {
-        ComingSoonLayer* soon = ComingSoonLayer::create(ScreenTexts::ScreenGiftBags);
-        ASSERT_NE(soon, nullptr);
-        hub->addChild(soon, 5);
-        frames(1);
-        EXPECT_EQ(soon->getScreenTextId(), ScreenTexts::ScreenGiftBags);
-        EXPECT_EQ(text("soon_title"), ScreenTexts::get(ScreenTexts::ScreenGiftBags));
-        tapNamed("wuqi_bt");
-        EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), soon) << "it swallows the touches under it";
-        tapNamed(button);
-        EXPECT_EQ(find<ComingSoonLayer>("ComingSoonLayer"), nullptr) << button << " closes it";
     }
 }
 

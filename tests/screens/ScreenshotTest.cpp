@@ -58,7 +58,7 @@ TEST_F(ScreenshotTest, AMapBetweenTwoStars) {
     screenshot("starmap_2_top.png");
 }
 
-TEST_F(ScreenshotTest, GiftLevelPanelAndComingSoon) {
+TEST_F(ScreenshotTest, GiftLevelPanel) {
     launch(true);
     GameConfig* config = GameConfig::getInstance();
     config->setSaveMaxStage(encodeAmount(6));
@@ -66,9 +66,6 @@ TEST_F(ScreenshotTest, GiftLevelPanelAndComingSoon) {
     route(SceneTag::Main, SceneTag::DuplicateChoice, {1, 5});
     seconds(0.5f);
     screenshot("levelpanel_gift.png");
-    route(SceneTag::DuplicateChoice, SceneTag::Main);
-    tapNamed("wuqi_bt");
-    screenshot("comingsoon.png");
 }
 
 }  // namespace

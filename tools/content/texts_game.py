@@ -105,7 +105,6 @@ TEXTS = {
     5012: ('video', 'shipin'),
     5013: ('share', 'fenxiang'),
     5101: ('Coming soon', '敬请期待'),
-    5102: ('This corner is still being built. Meow!', '这里还在建造中，喵！'),
     5103: ('OK', '好的'),
     5110: ('Weapons', '武器'),
     5111: ('Store', '商店'),

@@ -27,7 +27,6 @@
 #include "screens/dialogs/WaitDialog.h"
 #include "screens/guide/GameGuideLayer.h"
 #include "screens/main/ButtonArmature.h"
-#include "screens/main/ComingSoonLayer.h"
 #include "screens/rank/GameRankLayer.h"
 #include "screens/store/GiftBagButton.h"
 #include "screens/store/GiftBagManage.h"
@@ -165,27 +164,25 @@ void GameMainScene::wireButtons() {
         const char* name;
         int label;             // game text naming the label picture, 0 for none
         const char* armature;  // decoration
-        int soonText;          // the screen it opens, while that screen is not built
     };
     const Entry entries[] = {
-        {"btn_cj", ScreenTexts::LabelAchievement, "mmtb_Animation", ScreenTexts::ScreenAchievements},
-        {"btn_phb", ScreenTexts::LabelRanking, "huizhang_Animation", ScreenTexts::ScreenRankings},
-        {"btn_sp", ScreenTexts::LabelVideo, "yubi_Animation", 0},
-        {"b_fx", ScreenTexts::LabelShare, "xx_Animation", 0},
-        {"shezi_bt", 0, nullptr, 0},
-        {"shangdian_bt", 0, nullptr, ScreenTexts::ScreenStore},
-        {"wuqi_bt", 0, nullptr, ScreenTexts::ScreenWeapons},
-        {"miaowu_bt", 0, nullptr, ScreenTexts::ScreenSkins},
-        {"btn_cw", 0, nullptr, ScreenTexts::ScreenPets},
-        {"qiandao_bt", 0, nullptr, ScreenTexts::ScreenSignIn},
+        {"btn_cj", ScreenTexts::LabelAchievement, "mmtb_Animation"},
+        {"btn_phb", ScreenTexts::LabelRanking, "huizhang_Animation"},
+        {"btn_sp", ScreenTexts::LabelVideo, "yubi_Animation"},
+        {"b_fx", ScreenTexts::LabelShare, "xx_Animation"},
+        {"shezi_bt", 0, nullptr},
+        {"shangdian_bt", 0, nullptr},
+        {"wuqi_bt", 0, nullptr},
+        {"miaowu_bt", 0, nullptr},
+        {"btn_cw", 0, nullptr},
+        {"qiandao_bt", 0, nullptr},
     };
     for (const Entry& e : entries) {
         auto* button = seek<ui::Button>(m_root, e.name);
         if (!button) continue;
         if (e.armature) ButtonArmature(button, ScreenTexts::get(e.label), e.armature, true);
         const std::string name = e.name;
-        const int soon = e.soonText;
-        ButtonListenerAction(button, [this, name, soon] {
+        ButtonListenerAction(button, [this, name] {
             if (name == "btn_sp") {
                 FishFromVideo* video = FishFromVideo::getInstance();
                 if (!video->beginPlayVideo() && video->getRemainCount() > 0) {
@@ -237,16 +234,9 @@ void GameMainScene::wireButtons() {
             if (name == "miaowu_bt") {
                 if (!getChildByName("CatHomeLayer"))
                     if (CatHomeLayer* home = CatHomeLayer::create()) addChild(home, 5);
-                return;
             }
-            openComingSoon(soon);
         }, kClickSound);
     }
-}
-
-void GameMainScene::openComingSoon(int screenTextId) {
-    if (getChildByName("ComingSoonLayer")) return;
-    if (ComingSoonLayer* soon = ComingSoonLayer::create(screenTextId)) addChild(soon, 5);
 }
 
 void GameMainScene::addStarField() {

@@ -59,7 +59,6 @@ public:
 
 private:
     void wireButtons();
-    void openComingSoon(int screenTextId);
     void addStarField();
     void showStarTitle();
 

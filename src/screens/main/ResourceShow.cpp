@@ -9,7 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
-#include "screens/main/ComingSoonLayer.h"
 #include "screens/store/StoreLayer.h"
 #include "screens/main/ScreenTexts.h"
 #include "services/GameMusicTools.h"

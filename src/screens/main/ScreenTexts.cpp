@@ -22,7 +22,6 @@ const std::map<int, std::pair<const char*, const char*>>& table() {
         {LabelVideo, {"shipin", "video"}},
         {LabelShare, {"fenxiang", "share"}},
         {SoonTitle, {"敬请期待", "Coming soon"}},
-        {SoonMessage, {"这里还在建造中，喵！", "This corner is still being built. Meow!"}},
         {Ok, {"好的", "OK"}},
         {ScreenWeapons, {"武器", "Weapons"}},
         {ScreenStore, {"商店", "Store"}},

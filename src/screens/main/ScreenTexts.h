@@ -18,8 +18,7 @@ enum Id : int {
     LabelRanking = 5011,
     LabelVideo = 5012,
     LabelShare = 5013,
-    SoonTitle = 5101,
-    SoonMessage = 5102,
+    SoonTitle = 5101,  // the stars still to come on the selector
     Ok = 5103,
     ScreenWeapons = 5110,
     ScreenStore = 5111,
