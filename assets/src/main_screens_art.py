@@ -372,6 +372,14 @@ def hub():
     p.circle(30, 30, 6, WHITE)
     p.save(base + "twinkle.png")
 
+    # the notice dialogs' panel
+    p = Pic(560, 420)
+    p.rect(6, 12, 554, 416, (0, 0, 0, 80), radius=40)
+    p.rect(0, 0, 560, 404, (43, 53, 110, 255), radius=40, outline=WHITE, width=6)
+    p.rect(20, 20, 540, 120, (66, 80, 150, 255), radius=26)
+    for x, y in ((60, 300), (500, 330), (470, 160), (90, 160)):
+        p.circle(x, y, 3, (255, 255, 255, 160))
+    p.save(base + "soon_panel.png")
     # the dialogs' buttons
     disc_button(base + "btn_close.png", 76, (231, 76, 60, 255),
                 lambda p, x, y, s: (p.line([(x - s * .2, y - s * .2), (x + s * .2, y + s * .2)], WHITE, s * .12),
