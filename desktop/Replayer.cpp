@@ -119,6 +119,22 @@ void Replayer::desync(uint64_t frame, const std::string& what) {
     engine::Director::getInstance()->end();
 }
 
+namespace {
+// a touch or a key, handed to the dispatcher as the backend or the autoplay did
+void dispatchInput(engine::EventDispatcher* dispatcher, const engine::InputRecord& r) {
+    switch (r.kind) {
+        case Kind::TouchBegan: dispatcher->dispatchTouchBegan(r.id, r.location); break;
+        case Kind::TouchMoved: dispatcher->dispatchTouchMoved(r.id, r.location); break;
+        case Kind::TouchEnded: dispatcher->dispatchTouchEnded(r.id, r.location); break;
+        case Kind::TouchCancelled: dispatcher->dispatchTouchCancelled(r.id, r.location); break;
+        case Kind::KeyPressed: dispatcher->dispatchKeyPressed(static_cast<engine::KeyCode>(r.key)); break;
+        case Kind::KeyReleased: dispatcher->dispatchKeyReleased(static_cast<engine::KeyCode>(r.key)); break;
+        case Kind::Background:
+        case Kind::Foreground: break;  // the application's, not the dispatcher's
+    }
+}
+}  // namespace
+
 void Replayer::deliverPolled(engine::Application& app, uint64_t frame) {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     // as a backend's poll hands them over, before the frame
@@ -126,12 +142,6 @@ void Replayer::deliverPolled(engine::Application& app, uint64_t frame) {
            !m_recording.inputs[m_nextInput].inUpdate) {
         const engine::InputRecord& r = m_recording.inputs[m_nextInput++].record;
         switch (r.kind) {
-            case Kind::TouchBegan: dispatcher->dispatchTouchBegan(r.id, r.location); break;
-            case Kind::TouchMoved: dispatcher->dispatchTouchMoved(r.id, r.location); break;
-            case Kind::TouchEnded: dispatcher->dispatchTouchEnded(r.id, r.location); break;
-            case Kind::TouchCancelled: dispatcher->dispatchTouchCancelled(r.id, r.location); break;
-            case Kind::KeyPressed: dispatcher->dispatchKeyPressed(static_cast<engine::KeyCode>(r.key)); break;
-            case Kind::KeyReleased: dispatcher->dispatchKeyReleased(static_cast<engine::KeyCode>(r.key)); break;
             case Kind::Background:
                 if (m_background) break;
                 m_background = true;
@@ -143,6 +153,7 @@ void Replayer::deliverPolled(engine::Application& app, uint64_t frame) {
                 m_background = false;
                 app.applicationWillEnterForeground();
                 break;
+            default: dispatchInput(dispatcher, r); break;
         }
     }
 }
@@ -153,16 +164,7 @@ void Replayer::deliverInUpdate(uint64_t frame) {
     while (m_nextInput < m_recording.inputs.size() && m_recording.inputs[m_nextInput].frame <= frame &&
            m_recording.inputs[m_nextInput].inUpdate) {
         const engine::InputRecord& r = m_recording.inputs[m_nextInput++].record;
-        switch (r.kind) {
-            case Kind::TouchBegan: dispatcher->dispatchTouchBegan(r.id, r.location); break;
-            case Kind::TouchMoved: dispatcher->dispatchTouchMoved(r.id, r.location); break;
-            case Kind::TouchEnded: dispatcher->dispatchTouchEnded(r.id, r.location); break;
-            case Kind::TouchCancelled: dispatcher->dispatchTouchCancelled(r.id, r.location); break;
-            case Kind::KeyPressed: dispatcher->dispatchKeyPressed(static_cast<engine::KeyCode>(r.key)); break;
-            case Kind::KeyReleased: dispatcher->dispatchKeyReleased(static_cast<engine::KeyCode>(r.key)); break;
-            case Kind::Background:
-            case Kind::Foreground: break;  // only a backend reports these
-        }
+        dispatchInput(dispatcher, r);  // background and foreground come only from a backend's poll
     }
 }
 
