@@ -56,6 +56,7 @@ void AutoPlayer::step() {
     }
     const GameState state = m_battle->getGameState();
     m_kills = m_battle->getMonsterShot();
+    m_counted = m_battle->getMonsterSotreCount();
     if (state == GameState::Win || state == GameState::Lose) {
         lift(touches);
         if (m_outcome == "none") {
@@ -82,6 +83,7 @@ void AutoPlayer::step() {
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList())
         if (e && dynamic_cast<MonsterHostage*>(e.get())) hostages.push_back(e->getWorldPosition());
     const engine::Vec2 from = m_battle->getRoleWorldPosition();
+    FightRole* cat = m_battle->getRole();
     Entity* lowest = nullptr;
     int crowd = 0;
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
@@ -95,6 +97,9 @@ void AutoPlayer::step() {
         if (at.x < 0.f || at.x > 720.f || at.y > kTopBar) continue;
         ++crowd;
         if (hostageInLine(from, at, hostages)) continue;
+        // one low beside the cat lies outside the gun's arc: aiming at it
+        // would hold the trigger up while the others come on
+        if (cat && !inArc(cat->getRoleInfo(), cat->getWorldPosition(), at)) continue;
         if (!lowest || e->getWorldPosition().y < lowest->getWorldPosition().y) lowest = e.get();
     }
     useSkills(touches, crowd, !hostages.empty());
@@ -128,6 +133,13 @@ bool AutoPlayer::hostageInLine(engine::Vec2 from, engine::Vec2 target, const std
         if (px * px + py * py < kHostageClearance * kHostageClearance) return true;
     }
     return false;
+}
+
+bool AutoPlayer::inArc(const RoleInfo& info, engine::Vec2 from, engine::Vec2 target) {
+    const engine::Vec2 d = target - from;
+    if (d.x == 0.f && d.y == 0.f) return false;
+    const float a = Entity::speedToAngle(d);
+    return a >= info.aimMinAngle && a <= info.aimMaxAngle;
 }
 
 void AutoPlayer::lift(engine::EventDispatcher* touches) {

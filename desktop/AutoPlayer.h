@@ -25,6 +25,7 @@
 #include "engine/base/Types.h"
 
 class GamingScene;
+struct RoleInfo;
 namespace engine {
 class EventDispatcher;
 }
@@ -47,6 +48,8 @@ public:
     // "win", "lose", or "none" while unfinished.
     const std::string& getOutcome() const { return m_outcome; }
     int getKills() const { return m_kills; }
+    // the monsters the battle counts for its stars (the kills are of these)
+    int getCounted() const { return m_counted; }
     int getStars() const { return m_stars; }
     // Frames played in the battle until it ended.
     uint64_t getBattleFrames() const { return m_battleFrames; }
@@ -60,6 +63,8 @@ public:
     // Whether a hostage stands within reach of the path of a shot from
     // `from` at `target` (the bullets fly on past the target).
     static bool hostageInLine(engine::Vec2 from, engine::Vec2 target, const std::vector<engine::Vec2>& hostages);
+    // whether the gun of a cat at `from` turns far enough to shoot at `target`
+    static bool inArc(const RoleInfo& info, engine::Vec2 from, engine::Vec2 target);
     // "outcome: win|lose|none kills: N stars: S"
     std::string summary() const;
 
@@ -103,6 +108,7 @@ private:
     engine::RefPtr<GamingScene> m_battle;
     std::string m_outcome = "none";
     int m_kills = 0;
+    int m_counted = 0;
     int m_stars = 0;
     float m_healthLeft = 0.f;
     int m_loseReason = -1;

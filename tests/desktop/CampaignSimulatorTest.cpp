@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "AutoPlayer.h"
+#include "battle/role/FightRole.h"
 #include "CampaignSimulator.h"
 #include "SimulationReport.h"
 #include "support/TestSupport.h"
@@ -84,6 +85,26 @@ TEST(AutoPlayerHostages, NoShotPassesNearAHostage) {
     for (const Case& c : cases)
         EXPECT_EQ(c.blocked, AutoPlayer::hostageInLine(cat, c.target, c.hostages))
             << c.target.x << "," << c.target.y << " with " << c.hostages.size() << " hostages";
+}
+
+// A monster low beside the cat is outside the gun's arc: aiming at it holds
+// the trigger up (the role refuses the direction), so the bot looks past it.
+TEST(AutoPlayerAim, OnlyTargetsInsideTheGunsArcAreAimedAt) {
+    const engine::Vec2 cat(360.f, 150.f);
+    RoleInfo info;  // the battle's arc: 60 degrees either side of straight up
+    struct Case {
+        engine::Vec2 target;
+        bool inArc;
+    } cases[] = {
+        {{360.f, 900.f}, true},   // straight up
+        {{700.f, 400.f}, true},   // far up to the right, inside 60 degrees
+        {{40.f, 400.f}, true},    // the same on the left
+        {{540.f, 80.f}, false},   // below the cat, to the side
+        {{640.f, 200.f}, false},  // just above the cat but far aside
+        {{360.f, 150.f}, false},  // on the cat: no direction at all
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.inArc, AutoPlayer::inArc(info, cat, c.target)) << c.target.x << "," << c.target.y;
 }
 
 class SimulationReportTest : public ::testing::Test {
