@@ -50,7 +50,7 @@ constexpr int kSkinSids[] = {2, 3};
 // skills are refilled to this many charges between battles
 constexpr int kSkillStock = 2;
 // the charges of each skill bought before trying a lost level again
-constexpr int kRetrySkillStock = 6;
+constexpr int kRetrySkillStock = 3;
 // gold kept back when gold buys fish for an unlock
 constexpr int kSpareGold = 3000;
 
@@ -171,7 +171,8 @@ CampaignSimulator::Battle CampaignSimulator::playBattle(int star, int level, uin
         // nothing is drawn: the same logic, a fraction of the time
         director->setRenderer(nullptr);
         AutoPlayer player(false);
-        player.setSkillsEverywhere(m_retry);
+        // skills are used in every battle, as a player uses what it owns
+        player.setSkillsEverywhere(true);
         player.install();
         const int maxFrames = int(maxSeconds * 60.f) + 60 * 30;  // the route in and the game-over layer
         for (int frame = 0; frame < maxFrames && !player.isSettled(); ++frame) {
@@ -185,8 +186,10 @@ CampaignSimulator::Battle CampaignSimulator::playBattle(int star, int level, uin
         result.seconds = float(player.getBattleFrames()) / 60.f;
         result.healthLeft = player.getHealthLeft();
         result.loseReason = player.getLoseReason();
-        engine::log("simulation: %d-%d played %.0f s, %d skills used, %d weapon switches", star, level,
-                    double(result.seconds), player.getSkillsUsed(), player.getWeaponSwitches());
+        engine::log("simulation: %d-%d played %.0f s, %d skills used, %d weapon switches, shot %d of %d, "
+                    "health %.2f, %s",
+                    star, level, double(result.seconds), player.getSkillsUsed(), player.getWeaponSwitches(),
+                    player.getKills(), player.getCounted(), double(result.healthLeft), player.getOutcome().c_str());
         player.uninstall();
         engine::Director::destroyInstance();
     }
@@ -369,6 +372,11 @@ void CampaignSimulator::outfit(int star, int level) {
         if (bestPet < 0 || p->getAbility() > pets->getPet(bestPet)->getAbility()) bestPet = k;
     }
     if (bestPet >= 0 && !pets->isFollow(bestPet)) pets->setFollow(bestPet);
+    std::string wearing;
+    for (WeaponData* w : owned)
+        wearing += " " + std::to_string(w->getSid()) + "@" + std::to_string(w->getCurLv());
+    engine::log("simulation: %d-%d with weapons%s, pet %d, role level %d", star, level, wearing.c_str(), bestPet,
+                config->getCurrentLevel());
 }
 
 void CampaignSimulator::noteShop() {
@@ -429,7 +437,6 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
                 const int gold0 = GameConfig::getInstance()->getCurrentGold();
                 const int fish0 = GameConfig::getInstance()->getCurrentFish();
                 outfit(star, level);
-                m_retry = attempt > 1;
                 const Battle battle = playBattle(star, level, battleSeed(seed, star, level, attempt));
                 if (!shopNoted) noteShop(), shopNoted = true;
                 row.attempts = attempt;
@@ -451,7 +458,6 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
                     for (int replay = 1; replay < attempt && lastWon.first > 0; ++replay) {
                         const int g = GameConfig::getInstance()->getCurrentGold();
                         const int f = GameConfig::getInstance()->getCurrentFish();
-                        m_retry = false;
                         outfit(lastWon.first, lastWon.second);
                         const uint32_t again0 = battleSeed(seed, lastWon.first, lastWon.second, 100 + attempt * 10 + replay);
                         const Battle again = playBattle(lastWon.first, lastWon.second, again0);

@@ -90,6 +90,4 @@ private:
     void noteShop();
     SimulationOptions m_options;
     std::vector<ShopRow> m_shop;
-    // a lost level is tried again with skills in every fight
-    bool m_retry = false;
 };
