@@ -296,6 +296,12 @@ void FightRole::initWeaponAction(int sid, bool refill) {
     removeWeaponNode();
     m_weaponAction.reset();
     m_burstLeft = 0;
+    // a laser's beam ends with its weapon: left in place, the role would go
+    // on re-aiming it in place of every shot of the next gun
+    if (auto* beam = getChildByName<BulletLaser>("bulletLaser")) {
+        beam->setName(std::string());
+        beam->toDestory();
+    }
 
     const bool full = getMagazine(sid) >= weapon->getBulletNum();
     bool reloading = isReloading(sid);
@@ -331,7 +337,10 @@ void FightRole::initWeaponAction(int sid, bool refill) {
 
     WeaponRing* selector = getWeaponSelector();
     if (selector) selector->updateBullet(sid, getMagazine(sid));
-    if (!reloading && full) {
+    // a weapon that is not reloading is ready with the bullets it has: one
+    // turned to with a part of its magazine left fires at once (waiting for
+    // a reload that never starts left it silent for good)
+    if (!reloading) {
         reloadCB(sid, getMagazine(sid));
     } else if (reloadStarts && selector) {
         // the ring counts the reload and calls reloadCB when it is done

@@ -149,6 +149,36 @@ TEST_F(RoleFixture, LaserFiresOftenButTakesOneBulletPerAttackInterval) {
     EXPECT_EQ(playerBullets(), 1u);  // one beam, re-aimed
 }
 
+// Turning the ring arms a weapon without a refill. One with bullets left
+// fires at once, and the beam of the laser turned away from ends: neither
+// gun may stay silent until the battle is over.
+TEST_F(RoleFixture, AWeaponTurnedToFiresWithTheBulletsItHas) {
+    FightRole* role = makeRole();
+    auto gun = makeWeapon(1, 1, 0.3f, 10);
+    auto laser = makeWeapon(2, 2, 0.2f, 100);
+    role->addWeapon(gun.get());
+    role->addWeapon(laser.get());
+    role->initWeaponAction(1, true);
+    role->setShotAble(true);
+    role->shot();
+    EXPECT_EQ(role->getCurrentWeaponBullets(), 9);
+
+    role->initWeaponAction(2, false);  // the laser, full
+    role->setShotDir(Vec2(360, 900));
+    role->shot();
+    ASSERT_NE(role->getChildByName("bulletLaser"), nullptr);
+
+    role->initWeaponAction(1, false);  // back to the gun, nine bullets left
+    EXPECT_FALSE(role->isReloading(1));
+    ASSERT_NE(role->getWeaponAction(), nullptr);
+    EXPECT_EQ(role->getChildByName("bulletLaser"), nullptr);
+    const size_t before = playerBullets();
+    role->setShotTime2(0);
+    role->shot();
+    EXPECT_GT(playerBullets(), before);
+    EXPECT_EQ(role->getCurrentWeaponBullets(), 8);
+}
+
 TEST_F(RoleFixture, EmptyMagazineReloadsAndAShotDuringItIsDropped) {
     FightRole* role = makeRole();
     Listener listener;
@@ -228,9 +258,9 @@ TEST_F(RoleFixture, SwitchingAwayKeepsEachMagazine) {
     role->initWeaponAction(2, false);
     EXPECT_NE(role->getWeaponAction(), nullptr);
     EXPECT_EQ(role->getCurrentWeaponBullets(), 8);
-    // back to a weapon that is not full and not reloading: no action until refilled
+    // back to a weapon that is not full and not reloading: it fires with what it has
     role->initWeaponAction(1, false);
-    EXPECT_EQ(role->getWeaponAction(), nullptr);
+    EXPECT_NE(role->getWeaponAction(), nullptr);
     EXPECT_EQ(role->getCurrentWeaponBullets(), 4);
     role->initWeaponAction(1, true);
     EXPECT_TRUE(role->isReloading(1));
