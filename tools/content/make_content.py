@@ -26,10 +26,13 @@ ROLE_LEVELS = 30
 BASE_WAVES = 10           # wave entries of level 1-1
 WAVES_PER_LEVEL = 1.2     # added per level number overall
 HP_GROWTH = 1.15          # monster hit points per star
-HP_STAR = [1.8, 1.3, 1.0, 1.0, 1.0, 1.0]   # and a factor of each star's own
-ATK_BASE, ATK_GROWTH = 6, 1   # attack of the shooting and crashing monsters: base + growth x star
+HP_STAR = [1.38, 0.74, 0.86, 1.35, 1.56, 2.00]   # and a factor of each star's own
+# the share of its health a cat loses to one hit, in every star alike: the
+# attacks grow with the hit points a cat of the campaign has in that star
+HIT_SHARE = 0.07          # a shot or a crash of an ordinary monster
+ROCK_SHARE = 0.13         # a meteorite's crash
+BOSS_SHARE = 0.10         # a boss bullet
 BOSS_HP = [900, 1600, 2600, 4000, 5800, 8000]
-BOSS_ATK = (8, 2)         # a boss bullet's attack: base + growth x star
 BOSS_VOLLEY = (3, 0.5)    # bullets of its repeat shot: base + growth x star
 BASE_DELAY = 1.6          # seconds between releases in star 1
 DELAY_FLOOR = 0.55
@@ -42,20 +45,21 @@ PIECE_CHANCE = 0.85       # chance that the marked monster of a piece level drop
 # Pressure of single levels, found with the campaign simulator and
 # tools/content/tune_levels.py: it scales the shooting chance, and the
 # number and the density of the releases by its square root; on a boss
-# level the boss's hit points too. Levels not listed have 1.
+# level the boss's hit points too, and below 1 its attack by the square
+# root. Levels not listed have 1.
 LEVEL_PRESSURE = {
-    (1, 1): 4.00, (1, 2): 4.00, (1, 3): 4.00, (1, 4): 3.69, (1, 5): 4.00,
-    (1, 6): 1.14, (1, 7): 4.00, (1, 8): 1.78, (1, 9): 1.58, (1, 10): 3.33,
-    (2, 1): 0.62, (2, 2): 0.67, (2, 3): 0.80, (2, 4): 1.97, (2, 5): 1.05,
-    (2, 6): 0.79, (2, 7): 0.66, (2, 8): 0.96, (2, 9): 0.94, (2, 10): 1.30,
-    (3, 1): 1.02, (3, 2): 0.79, (3, 3): 1.04, (3, 4): 0.78, (3, 5): 1.33,
-    (3, 6): 0.54, (3, 7): 0.60, (3, 8): 1.10, (3, 9): 0.78, (3, 10): 1.04,
-    (4, 1): 0.65, (4, 2): 0.49, (4, 3): 0.54, (4, 4): 0.73, (4, 5): 0.66,
-    (4, 6): 0.38, (4, 7): 0.35, (4, 8): 0.80, (4, 9): 0.83, (4, 10): 0.35,
-    (5, 1): 0.68, (5, 2): 1.33, (5, 3): 0.87, (5, 4): 0.66, (5, 5): 0.72,
-    (5, 6): 0.79, (5, 7): 0.91, (5, 8): 1.24, (5, 9): 0.56, (5, 10): 0.48,
-    (6, 1): 0.90, (6, 2): 0.50, (6, 3): 0.61, (6, 4): 0.49, (6, 5): 0.50,
-    (6, 6): 0.36, (6, 7): 0.44, (6, 8): 0.60, (6, 9): 0.72, (6, 10): 0.59,
+    (1, 1): 5.00, (1, 2): 5.00, (1, 3): 5.00, (1, 4): 5.00, (1, 5): 5.00,
+    (1, 6): 5.00, (1, 7): 5.00, (1, 8): 5.00, (1, 9): 5.00, (1, 10): 5.00,
+    (2, 1): 2.81, (2, 2): 1.85, (2, 3): 3.07, (2, 4): 3.65, (2, 5): 3.12,
+    (2, 6): 1.61, (2, 7): 1.16, (2, 8): 3.55, (2, 9): 5.00, (2, 10): 2.93,
+    (3, 1): 1.78, (3, 2): 1.28, (3, 3): 1.61, (3, 4): 1.44, (3, 5): 2.05,
+    (3, 6): 0.61, (3, 7): 0.74, (3, 8): 2.13, (3, 9): 1.05, (3, 10): 0.76,
+    (4, 1): 0.60, (4, 2): 0.43, (4, 3): 0.60, (4, 4): 0.79, (4, 5): 0.93,
+    (4, 6): 0.74, (4, 7): 0.48, (4, 8): 0.69, (4, 9): 0.92, (4, 10): 0.23,
+    (5, 1): 0.80, (5, 2): 0.68, (5, 3): 0.76, (5, 4): 0.71, (5, 5): 1.16,
+    (5, 6): 1.01, (5, 7): 0.82, (5, 8): 2.06, (5, 9): 0.98, (5, 10): 0.78,
+    (6, 1): 0.63, (6, 2): 0.67, (6, 3): 0.60, (6, 4): 0.49, (6, 5): 0.48,
+    (6, 6): 0.39, (6, 7): 0.40, (6, 8): 0.66, (6, 9): 0.54, (6, 10): 0.33,
 }
 # the economy of one pass through the campaign (see docs/content.md)
 BASE_GOLD, GOLD_STEP = 80, 25     # base award gold at overall level n: 80 + 25 n (bosses twice)
@@ -110,74 +114,6 @@ def pressure(s, l):
 LANGUAGES = (("xml", 0), ("english/xml", 1))
 LOCALISED = (("xml", 0), ("en_US/xml", 1))
 
-# ---------------------------------------------------------------- monsters
-# per star s: ids s*100 + k
-KINDS = [
-    # k, suffix, type, zh, en, hp, speed y, shooter, attType
-    (1, "blob", 1, "泡泡怪", "Blob", 20, -70, False, 1),
-    (2, "gunner", 1, "枪手怪", "Gunner", 30, -55, True, 1),
-    (3, "dart", 1, "飞镖怪", "Dart", 14, -130, False, 1),
-    (4, "wave", 2, "波浪怪", "Waver", 26, -60, False, 1),
-    (5, "rock", 3, "陨石", "Meteorite", 60, -150, False, 0),
-    (6, "egg", 5, "怪蛋", "Egg", 40, -25, False, 0),
-    (7, "hostage", 6, "小猫人质", "Hostage kitten", 10, -40, False, 0),
-    (8, "bomber", 1, "炸弹怪", "Bomber", 45, -45, True, 3),
-    (9, "laser", 1, "激光怪", "Laser eye", 50, -40, True, 2),
-]
-BOSS_ZH = ["火山魔王", "冰霜巨兽", "机械猫王", "深海章鱼", "雷霆飞龙", "暗影魔君"]
-BOSS_EN = ["Volcano King", "Frost Beast", "Iron Cat King", "Deep Octopus", "Thunder Drake", "Shadow Lord"]
-
-def monster_speed(mtype, vy):
-    """A wave monster comes in from the left side (x = -100) and crosses the
-    screen on its sine, so its speed is across; the others come down."""
-    return "%s,0" % fmt(-vy) if mtype == 2 else "0,%s" % fmt(vy)
-
-
-monsters = []
-monster_names = {}
-armatures = set()
-for s in range(1, STARS + 1):
-    scale = HP_GROWTH ** (s - 1)
-    for k, suffix, mtype, zh, en, hp, vy, shooter, att in KINDS:
-        mid = s * 100 + k
-        arm = "monster_%s" % suffix  # game/monster/<file>.ExportJson, armature <file>
-        armatures.add(arm)
-        row = {"id": mid, "name": zh, "type": mtype, "level": s, "hp": int(round(hp * scale * (1 + 0.15 * (s - 1)) * HP_STAR[s - 1])),
-               "file": arm, "speed": monster_speed(mtype, vy * (1 + 0.06 * (s - 1))), "accelerate": "0,0",
-               "attnum": ATK_BASE + ATK_GROWTH * s if mtype in (1, 2) else (10 + 3 * s if mtype == 3 else 0),
-               "attType": att, "shotInterval": fmt(max(SHOT_INTERVAL[2], SHOT_INTERVAL[0] - SHOT_INTERVAL[1] * s)) if shooter else "0",
-               "mskill": 1 if (suffix == "dart" and s >= 3) else 0}
-        monsters.append(row)
-        monster_names[mid] = (zh, en)
-    bid = s * 100 + 50
-    arm = "boss_%d" % s
-    armatures.add(arm)
-    monsters.append({"id": bid, "name": BOSS_ZH[s - 1], "type": 101, "level": s,
-                     "hp": int(round(BOSS_HP[s - 1] * pressure(s, LEVELS_PER_STAR))), "file": arm,
-                     "speed": "0,-40", "accelerate": "0,0", "attnum": BOSS_ATK[0] + BOSS_ATK[1] * s, "attType": 1,
-                     "shotInterval": fmt(1.4 - 0.1 * s), "mskill": 0,
-                     "_attacks": [
-                         {"attType": 1, "attStyle": 2, "bulletNum": int(BOSS_VOLLEY[0] + BOSS_VOLLEY[1] * s),
-                          "shotInterval": fmt(2.5 - 0.2 * s)},
-                         {"attType": 3, "attStyle": 1, "bulletNum": 2 + s // 2, "shotInterval": fmt(3.5 - 0.2 * s)},
-                         {"attType": 2, "attStyle": 3, "bulletNum": 1, "shotInterval": "6"},
-                     ]})
-    monster_names[bid] = (BOSS_ZH[s - 1], BOSS_EN[s - 1])
-# the bubble an egg hatches into: id 53 is fixed
-armatures.add("monster_bubble")
-monsters.append({"id": 53, "name": "泡泡", "type": 4, "level": 1, "hp": 8, "file": "monster_bubble",
-                 "speed": "0,-35", "accelerate": "0,0", "attnum": 3, "attType": 0, "shotInterval": "0", "mskill": 0})
-monster_names[53] = ("泡泡", "Bubble")
-
-def monster_children(i, r):
-    return ["<attack %s/>" % attrs(a) for a in r.get("_attacks", [])]
-
-for folder, lang in LANGUAGES:
-    write(folder + "/monster.xml", xml_rows("monsters", "object",
-          [dict({k: v for k, v in r.items() if not k.startswith("_")}, name=monster_names[r["id"]][lang])
-           for r in monsters],
-          lambda i, r: monster_children(i, monsters[i])))
-
 # ---------------------------------------------------------------- the campaign's economy
 # A player who plays every level once, in order, is the yardstick: the role
 # level, the gold and the fish such a player has before each level decide
@@ -230,6 +166,89 @@ def role_level_with(total):
 # the role level before level n (overall)
 def level_before(n):
     return role_level_with(cum_exp[n - 1])
+
+# the cat's hit points at each role level
+blood = [100 + 12 * i + (i // 5) * 10 for i in range(0, ROLE_LEVELS + 1)]
+
+# the hit points a cat of the campaign has when it starts star s
+def star_blood(s):
+    return blood[level_before(overall(s, 1))]
+
+# the attack that takes that share of them
+def hit(s, share):
+    return max(1, int(round(share * star_blood(s))))
+
+# a boss level under little pressure has a gentler boss (by the square root)
+def boss_attack(s):
+    return hit(s, BOSS_SHARE * min(1.0, pressure(s, LEVELS_PER_STAR)) ** 0.5)
+
+# ---------------------------------------------------------------- monsters
+# per star s: ids s*100 + k
+KINDS = [
+    # k, suffix, type, zh, en, hp, speed y, shooter, attType
+    (1, "blob", 1, "泡泡怪", "Blob", 20, -70, False, 1),
+    (2, "gunner", 1, "枪手怪", "Gunner", 30, -55, True, 1),
+    (3, "dart", 1, "飞镖怪", "Dart", 14, -130, False, 1),
+    (4, "wave", 2, "波浪怪", "Waver", 26, -60, False, 1),
+    (5, "rock", 3, "陨石", "Meteorite", 60, -150, False, 0),
+    (6, "egg", 5, "怪蛋", "Egg", 40, -25, False, 0),
+    (7, "hostage", 6, "小猫人质", "Hostage kitten", 10, -40, False, 0),
+    (8, "bomber", 1, "炸弹怪", "Bomber", 45, -45, True, 3),
+    (9, "laser", 1, "激光怪", "Laser eye", 50, -40, True, 2),
+]
+BOSS_ZH = ["火山魔王", "冰霜巨兽", "机械猫王", "深海章鱼", "雷霆飞龙", "暗影魔君"]
+BOSS_EN = ["Volcano King", "Frost Beast", "Iron Cat King", "Deep Octopus", "Thunder Drake", "Shadow Lord"]
+
+def monster_speed(mtype, vy):
+    """A wave monster comes in from the left side (x = -100) and crosses the
+    screen on its sine, so its speed is across; the others come down."""
+    return "%s,0" % fmt(-vy) if mtype == 2 else "0,%s" % fmt(vy)
+
+
+monsters = []
+monster_names = {}
+armatures = set()
+for s in range(1, STARS + 1):
+    scale = HP_GROWTH ** (s - 1)
+    for k, suffix, mtype, zh, en, hp, vy, shooter, att in KINDS:
+        mid = s * 100 + k
+        arm = "monster_%s" % suffix  # game/monster/<file>.ExportJson, armature <file>
+        armatures.add(arm)
+        row = {"id": mid, "name": zh, "type": mtype, "level": s, "hp": int(round(hp * scale * (1 + 0.15 * (s - 1)) * HP_STAR[s - 1])),
+               "file": arm, "speed": monster_speed(mtype, vy * (1 + 0.06 * (s - 1))), "accelerate": "0,0",
+               "attnum": hit(s, HIT_SHARE) if mtype in (1, 2) else (hit(s, ROCK_SHARE) if mtype == 3 else 0),
+               "attType": att, "shotInterval": fmt(max(SHOT_INTERVAL[2], SHOT_INTERVAL[0] - SHOT_INTERVAL[1] * s)) if shooter else "0",
+               "mskill": 1 if (suffix == "dart" and s >= 3) else 0}
+        monsters.append(row)
+        monster_names[mid] = (zh, en)
+    bid = s * 100 + 50
+    arm = "boss_%d" % s
+    armatures.add(arm)
+    monsters.append({"id": bid, "name": BOSS_ZH[s - 1], "type": 101, "level": s,
+                     "hp": int(round(BOSS_HP[s - 1] * pressure(s, LEVELS_PER_STAR))), "file": arm,
+                     "speed": "0,-40", "accelerate": "0,0", "attnum": boss_attack(s), "attType": 1,
+                     "shotInterval": fmt(1.4 - 0.1 * s), "mskill": 0,
+                     "_attacks": [
+                         {"attType": 1, "attStyle": 2, "bulletNum": int(BOSS_VOLLEY[0] + BOSS_VOLLEY[1] * s),
+                          "shotInterval": fmt(2.5 - 0.2 * s)},
+                         {"attType": 3, "attStyle": 1, "bulletNum": 2 + s // 2, "shotInterval": fmt(3.5 - 0.2 * s)},
+                         {"attType": 2, "attStyle": 3, "bulletNum": 1, "shotInterval": "6"},
+                     ]})
+    monster_names[bid] = (BOSS_ZH[s - 1], BOSS_EN[s - 1])
+# the bubble an egg hatches into: id 53 is fixed
+armatures.add("monster_bubble")
+monsters.append({"id": 53, "name": "泡泡", "type": 4, "level": 1, "hp": 8, "file": "monster_bubble",
+                 "speed": "0,-35", "accelerate": "0,0", "attnum": 3, "attType": 0, "shotInterval": "0", "mskill": 0})
+monster_names[53] = ("泡泡", "Bubble")
+
+def monster_children(i, r):
+    return ["<attack %s/>" % attrs(a) for a in r.get("_attacks", [])]
+
+for folder, lang in LANGUAGES:
+    write(folder + "/monster.xml", xml_rows("monsters", "object",
+          [dict({k: v for k, v in r.items() if not k.startswith("_")}, name=monster_names[r["id"]][lang])
+           for r in monsters],
+          lambda i, r: monster_children(i, monsters[i])))
 
 # ---------------------------------------------------------------- weapons
 def vec(values):
@@ -531,7 +550,6 @@ for s in range(1, STARS + 1):
         write("xml/tollgateData/tollgateid_%d_%d.xml" % (s, l), "\n".join(lines) + "\n")
 
 # ---------------------------------------------------------------- role levels
-blood = [100 + 12 * i + (i // 5) * 10 for i in range(0, ROLE_LEVELS + 1)]
 # no final newline: one would add a free level of 0 experience
 write("xml/r_exp2L.txt", "\n".join(str(v) for v in exp))
 write("xml/r_level2Bl.txt", "\n".join(str(v) for v in blood))

@@ -1,33 +1,71 @@
 #!/usr/bin/env python3
-"""Nudges the LEVEL_PRESSURE table of make_content.py from a simulation report.
+"""Nudges the LEVEL_PRESSURE table and the HP_STAR factors of make_content.py
+from a simulation report.
 
     build/release/desktop/vornpaw --simulate --seeds 20 --jobs 6 --report out/
-    python3 tools/content/tune_levels.py out/      # rewrites the table
+    python3 tools/content/tune_levels.py out/      # rewrites the two tables
     python3 tools/content/make_content.py          # then regenerate and simulate again
+
+or all of it, round after round, keeping the table of the round with the
+best score (the simulator must be built from the same tree, since it reads
+the assets the generator writes):
+
+    python3 tools/content/tune_levels.py --rounds 10 build/release/desktop/vornpaw out/ [JOBS]
+
+The rounds let a lost level be tried TUNING_ATTEMPTS times, so that every
+seed goes on to the later levels and each level is measured over all of
+them; a seed that needed more than ATTEMPTS tries counts as stopped. The
+table kept is then simulated once more as the game's report does it.
 
 A level the bot wins at its first try more often than its star's target
 gets more pressure (the most when it keeps most of its health), one it wins
-less often gets less; a level that stopped a seed's campaign (lost at every
-try) gets clearly less, the more so the more seeds it stopped. Levels
-reached by fewer than MIN_SEEDS seeds keep their value. Run it a few times
-and keep the table of the best run. Standard library only.
+less often gets less; a level that stopped a seed's campaign gets clearly
+less, the more so the more seeds it stopped. Levels reached by fewer than
+MIN_SEEDS seeds keep their value. A star whose levels give more stars than
+its target (fewer as the map goes on) gets tougher monsters, one that gives
+fewer weaker ones. Standard library only.
 """
 import csv
 import math
 import os
 import re
+import subprocess
 import sys
 
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_content.py")
 MIN_SEEDS = 4
 GAIN = 1.0            # pressure factor per unit of win-rate error (exponential)
-STEP = (0.8, 1.2)     # at most this much change per run
-LIMITS = (0.35, 4.0)
+STEP = (0.85, 1.15)   # at most this much change per run (shrinking over --rounds)
+LIMITS = (0.2, 5.0)
+TOUGHNESS = (0.7, 2.0)  # the limits of a star's monster toughness
 
 
 def target(star):
     """The first-try win rate wanted in a star: the later stars are harder."""
-    return 0.90 - 0.03 * (star - 1)
+    return 0.80 - 0.03 * (star - 1)
+
+
+def star_target(star):
+    """The mean stars wanted in a star: fewer as the map goes on."""
+    return 2.3 - 0.12 * (star - 1)
+
+
+def nudge_toughness(text, rows):
+    """Makes the monsters of a star that earns more stars than it should
+    tougher (HP_STAR), and those of one that earns fewer weaker."""
+    m = re.search(r"^HP_STAR = \[([^\]]*)\]", text, re.M)
+    factors = [float(v) for v in m.group(1).split(",")]
+    for star in range(1, len(factors) + 1):
+        rs = [r for r in rows if int(r["star"]) == star]
+        if len(rs) < MIN_SEEDS:
+            continue
+        mean = sum(int(r["stars"]) for r in rs) / len(rs)
+        old = factors[star - 1]
+        factor = min(max(math.exp(0.4 * (mean - star_target(star))), 0.95), 1.05)
+        factors[star - 1] = round(min(max(old * factor, TOUGHNESS[0]), TOUGHNESS[1]), 2)
+        print("star %d: %.2f stars (%.2f wanted): toughness %.2f -> %.2f" % (star, mean, star_target(star), old,
+                                                                          factors[star - 1]))
+    return text[:m.start(1)] + ", ".join("%.2f" % f for f in factors) + text[m.end(1):]
 
 
 def read_table(text):
@@ -48,11 +86,8 @@ def write_table(text, m, table):
     return text[:m.start(1)] + "".join(line + "\n" for line in lines) + text[m.end(1):]
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    rows = list(csv.DictReader(open(os.path.join(sys.argv[1], "levels.csv"))))
+def nudge(report, step=STEP):
+    rows = list(csv.DictReader(open(os.path.join(report, "levels.csv"))))
     text = open(GENERATOR, encoding="utf-8").read()
     m, table = read_table(text)
     levels = {}
@@ -65,16 +100,84 @@ def main():
         factor = math.exp(GAIN * (rate - target(s)))
         health = sum(float(r["health_left"]) for r in rs) / len(rs)
         if rate >= target(s) and health > 0.6:
-            factor = STEP[1]  # won with health to spare: far too easy
-        stuck = sum(1 for r in rs if r["won"] != "1")
+            factor = step[1]  # won with health to spare: far too easy
+        stuck = sum(1 for r in rs if r["won"] != "1" or int(r["attempts"]) > ATTEMPTS)
         if stuck:
             factor = min(factor, 0.85 ** stuck)
-        factor = min(max(factor, STEP[0]), STEP[1])
+        factor = min(max(factor, step[0]), step[1])
         old = table.get((s, l), 1.0)
         table[(s, l)] = min(max(old * factor, LIMITS[0]), LIMITS[1])
         print("%d-%-2d first try %3.0f %% (%2d seeds): pressure %.2f -> %.2f" % (s, l, 100 * rate, len(rs), old,
                                                                             table[(s, l)]))
-    open(GENERATOR, "w", encoding="utf-8").write(write_table(text, m, table))
+    text = write_table(text, m, table)
+    open(GENERATOR, "w", encoding="utf-8").write(nudge_toughness(text, rows))
+
+
+ATTEMPTS = 5          # tries of a lost level before a campaign counts as stopped
+TUNING_ATTEMPTS = 12  # tries while tuning: every seed goes on to the later levels
+
+
+def score(report, missed):
+    """How far a run is from the targets, read as if each level had ATTEMPTS
+    tries: a seed that would stop weighs most, then a level won at the first
+    try too seldom or too often, a star earning more stars than the one
+    before, and a thing out of reach."""
+    rows = list(csv.DictReader(open(os.path.join(report, "levels.csv"))))
+    stopped = {r["seed"] for r in rows if r["won"] != "1" or int(r["attempts"]) > ATTEMPTS}
+    levels = {}
+    for r in rows:
+        levels.setdefault((int(r["star"]), int(r["level"])), []).append(r)
+    outside = 0
+    for rs in levels.values():
+        rate = sum(1 for r in rs if r["won"] == "1" and r["attempts"] == "1") / len(rs)
+        outside += rate < 0.4 or rate > 0.95
+    means = []
+    for star in sorted({s for s, _ in levels}):
+        rs = [r for r in rows if int(r["star"]) == star]
+        means.append(sum(int(r["stars"]) for r in rs) / len(rs))
+    rising = sum(1 for a, b in zip(means, means[1:]) if b > a)
+    reach = sum(2 for line in missed if "out of reach" in line)
+    return 10 * len(stopped) + outside + 3 * rising + reach
+
+
+def simulate(simulator, report, seeds, jobs, attempts):
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(GENERATOR), "make_content.py")], check=True,
+                   stdout=subprocess.DEVNULL)
+    out = subprocess.run([simulator, "--simulate", "--seeds", str(seeds), "--jobs", str(jobs), "--attempts",
+                          str(attempts), "--report", report],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    return [line[len("target missed: "):] for line in out.splitlines() if line.startswith("target missed: ")]
+
+
+def rounds(count, simulator, report, seeds=20, jobs=os.cpu_count() or 2):
+    best = None
+    for i in range(1, count + 1):
+        missed = simulate(simulator, report, seeds, jobs, TUNING_ATTEMPTS)
+        s = score(report, missed)
+        print("round %d: score %d" % (i, s), flush=True)
+        if best is None or s < best[0]:
+            best = (s, open(GENERATOR, encoding="utf-8").read())
+        if s == 0:
+            break
+        # the steps shrink from STEP to a third of it over the rounds
+        shrink = 1 - 2 / 3 * (i - 1) / max(1, count - 1)
+        nudge(report, (1 - (1 - STEP[0]) * shrink, 1 + (STEP[1] - 1) * shrink))
+    open(GENERATOR, "w", encoding="utf-8").write(best[1])
+    missed = simulate(simulator, report, seeds, jobs, ATTEMPTS)
+    print("kept the table of score %d; with %d tries it misses:" % (best[0], ATTEMPTS))
+    for line in missed:
+        print("  " + line)
+
+
+def main():
+    args = sys.argv[1:]
+    if len(args) in (4, 5) and args[0] == "--rounds":
+        rounds(int(args[1]), args[2], args[3], jobs=int(args[4]) if len(args) == 5 else os.cpu_count() or 2)
+        return 0
+    if len(args) != 1:
+        print(__doc__)
+        return 2
+    nudge(args[0])
     return 0
 
 
