@@ -23,12 +23,13 @@
 #include "screens/weapons/RollingWeaponMenu.h"
 #include "screens/weapons/WeaponItem.h"
 #include "screens/weapons/WeaponUpgradeLayer.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 
 template <class T>
 T* seek(Node* root, const std::string& name) {
