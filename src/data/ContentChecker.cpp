@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/StringUtils.h"
+#include "data/AssetChecker.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/XMLData.h"
@@ -199,6 +200,7 @@ struct ContentChecker::Impl {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::vector<LevelData> levels;
     bool english = false;
+    AssetChecker art{problems};
 
     void report(const std::string& file, const std::string& rec, const std::string& message) {
         problems.push_back(ContentProblem{file, rec, english ? message + " (English)" : message});
@@ -466,7 +468,8 @@ struct ContentChecker::Impl {
             // a wave monster enters at the left edge and leaves at the right
             if (m.type == MonsterInfo::TypeWave && m.speed.x <= 0)
                 report(file, rec, "is a wave monster that never crosses the screen (its x speed is not above 0)");
-            expectFile("game/monster/" + m.file + ".ExportJson", file, rec, "armature");
+            // the export is named after the armature in it
+            art.expectArmature("game/monster/" + m.file + ".ExportJson", m.file, file, rec);
         }
     }
 
@@ -541,7 +544,7 @@ struct ContentChecker::Impl {
             }
             checkText(roleFile, record("role", sid), role.name, "role name");
             checkText(roleFile, record("role", sid), role.desc, "role description");
-            if (!english) expectFile(role.file, roleFile, record("role", sid), "armature");
+            if (!english) art.expectArmature(role.file, role.arname, roleFile, record("role", sid));
         }
     }
 
@@ -560,7 +563,7 @@ struct ContentChecker::Impl {
                 report("xml/petConfig.xml", record("pet", p.index), "is missing: the battle has no fighter for pet row " + intToString(p.index));
                 continue;
             }
-            expectFile(info.petfile, "xml/petConfig.xml", record("pet", p.index), "armature");
+            art.expectArmature(info.petfile, info.arname, "xml/petConfig.xml", record("pet", p.index));
             if (!files->isFileExist(info.bulletRes) && !files->isFileExist(info.bulletRes + ".plist"))
                 report("xml/petConfig.xml", record("pet", p.index), "the bullet picture \"" + info.bulletRes + "\" is missing");
             if (p.index == 0 && p.price != 0)
@@ -906,6 +909,7 @@ struct ContentChecker::Impl {
             }
         const std::vector<PetRow> pets = loadPets();
         pass(pets, sentMonsters);
+        art.checkTree();
         walkCampaign(pets);
         checkPieceBudgets();
         const Snapshot zh = snapshot(pets);
