@@ -13,11 +13,14 @@
 
 #include "app/StringUtils.h"
 #include "data/AssetChecker.h"
+#include "data/CatSkin.h"
+#include "data/StarData.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/XMLData.h"
 #include "data/XmlTable.h"
 #include "engine/platform/FileUtils.h"
+#include "services/GameSounds.h"
 #include "services/LocaleManager.h"
 
 namespace {
@@ -137,6 +140,7 @@ struct PetRow {
     int needLv = 0;
     int atkType = 0;
     std::string name;
+    std::string styleIcon;
 };
 
 // The pet table, read with the game's table rules (rows from the first
@@ -155,6 +159,7 @@ std::vector<PetRow> loadPets() {
         p.needLv = xmltable::attrInt(e, "needLv");
         p.name = xmltable::attrStr(e, "name");
         p.atkType = xmltable::attrInt(e, "atkType");
+        p.styleIcon = xmltable::attrStr(e, "styleIcon");
         pets.push_back(p);
     }
     return pets;
@@ -650,6 +655,48 @@ struct ContentChecker::Impl {
         }
     }
 
+    // The pictures and armatures the screens take from the tables.
+    void checkTablePictures(const std::vector<PetRow>& pets) {
+        auto picture = [](const std::string& name) { return name.find('.') != std::string::npos ? name : name + ".png"; };
+        const std::string stars = named("xml/stars.xml");
+        for (const auto& entry : data->getStarDataMap()) {
+            const std::string rec = record("star", entry.first);
+            // the map's picture of the star, and the satellite beside it
+            if (!entry.second->getStyle().empty())
+                art.expectFile("res/GameMainScene/" + picture(entry.second->getStyle()), stars, rec, "star picture");
+            if (!entry.second->getSatelliteName().empty())
+                art.expectFile("res/GameMainScene/" + picture(entry.second->getSatelliteName()), stars, rec,
+                               "satellite picture");
+            // the pages of the star's map of levels
+            if (english) continue;
+            StarData* star = entry.second;
+            if (star->getStageAllNum() > 0 && star->getStarMapAllNum() == 0)
+                report("xml/stars.xml", rec, "has levels but no map page (mapName)");
+            for (int i = 0; i < star->getStarMapAllNum(); ++i) {
+                const std::string map = star->getMapByIndex(i);
+                art.expectFile("starmap/" + (map.find('.') != std::string::npos ? map : map + ".csb"), "xml/stars.xml", rec,
+                               "map layout");
+            }
+        }
+        for (const auto& entry : data->getCatSkinMap()) {
+            CatSkin* skin = entry.second;
+            const std::string rec = record("skin", entry.first);
+            art.expectFile("res/CatHome/" + skin->getIconStyle(), "xml/cat_skin.xml", rec, "skin icon");
+            art.expectFile("res/CatHome/" + skin->getFragmentStyle(), "xml/cat_skin.xml", rec, "frame picture");
+            // the cat's home shows the skin's armature: the role file of the
+            // skin when it holds that armature, else the armature folder's
+            const RoleFileInfo& role = config->getRoleInfo(entry.first);
+            const std::string style = skin->getStyle();
+            art.expectArmature(!role.file.empty() && role.arname == style ? role.file : "armature/" + style + ".json", style,
+                               "xml/cat_skin.xml", rec);
+        }
+        for (const auto& entry : data->getShopPropDataMap())
+            art.expectFile("res/store/" + entry.second->getStyle() + ".png", named("xml/shopProp_data.xml"),
+                           record("item", entry.first), "item picture");
+        for (const PetRow& p : pets)
+            art.expectFile("res/pet/" + p.styleIcon, named("xml/pet.xml"), record("pet", p.sid), "pet card");
+    }
+
     void checkStarsAndTips() {
         for (const auto& entry : data->getStarDataMap())
             checkText(named("xml/stars.xml"), record("star", entry.first), entry.second->getName(), "star name");
@@ -877,6 +924,7 @@ struct ContentChecker::Impl {
         checkPets(pets);
         checkSkillsAndShop();
         checkStarsAndTips();
+        checkTablePictures(pets);
         if (!english) checkGiftBags();
     }
 
@@ -910,6 +958,7 @@ struct ContentChecker::Impl {
         const std::vector<PetRow> pets = loadPets();
         pass(pets, sentMonsters);
         art.checkTree();
+        for (const char* sound : GameSounds::all()) art.expectFile(sound, "src/services/GameSounds.h", "sound", "sound");
         walkCampaign(pets);
         checkPieceBudgets();
         const Snapshot zh = snapshot(pets);

@@ -12,12 +12,13 @@
 #include "engine/ui/Text.h"
 #include "screens/achievements/AchievementManage.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 
 template <class T = Node>
 T* seek(Node* root, const std::string& name) {

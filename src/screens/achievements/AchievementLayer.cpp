@@ -9,6 +9,7 @@
 #include "screens/achievements/AchievementBar.h"
 #include "screens/dialogs/DialogAction.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
@@ -33,7 +34,7 @@ bool AchievementLayer::init() {
     if (auto* close = ui::LayoutLoader::seekNodeByName<ui::Button>(root, "b_gb"))
         close->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType t) {
             if (t != ui::Widget::TouchEventType::ENDED) return;
-            GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+            GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
             DialogAction::closeDialog(this);
         });
     if (!m_list) log("AchievementLayer: no list \"l_0\" in %s", kLayout);

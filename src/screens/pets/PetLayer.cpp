@@ -23,6 +23,7 @@
 #include "screens/store/PromptLayer.h"
 #include "screens/weapons/WeaponLayer.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
@@ -30,7 +31,7 @@ using namespace screenui;
 
 namespace {
 const char* const kLayout = "cbcsb/PetLayer.csb";
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 const char* const kFont = "fnts/fnt.fnt";
 
 void click() {

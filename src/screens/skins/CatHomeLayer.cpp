@@ -25,6 +25,7 @@
 #include "screens/skins/SpriteItem.h"
 #include "screens/weapons/WeaponLayer.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
@@ -274,7 +275,7 @@ void CatHomeLayer::buttonHandle(Node* sender, ui::Widget::TouchEventType type) {
     if (type != ui::Widget::TouchEventType::ENDED || m_closing) return;
     GameConfig* config = GameConfig::getInstance();
     if (config->getSoundOn())
-        GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+        GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
     if (sender == m_back) {
         m_closing = true;
         DialogAction::closeDialog(this);

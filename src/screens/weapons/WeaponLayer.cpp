@@ -21,13 +21,14 @@
 #include "screens/weapons/RollingWeaponMenu.h"
 #include "screens/weapons/WeaponItem.h"
 #include "screens/weapons/WeaponUpgradeLayer.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
 using namespace screenui;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 
 std::string num(int n) { return std::to_string(n); }
 void setOn(ui::Widget* w, bool on) {

@@ -12,6 +12,7 @@
 #include "screens/dialogs/DialogAction.h"
 #include "screens/dialogs/ScreenUi.h"
 #include "screens/store/PromptLayer.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
@@ -27,9 +28,9 @@ bool WeaponUpgradeLayer::init(int id) {
     Node* root = loadLayout("WeaponUpgradeLayer", "cbcsb/WeaponUpgradeLayer.csb", "WeaponUpgradeLayerCsb", "");
     addChild(root);
     if (auto* close = seek<ui::Button>(root, "close_bt"))
-        ButtonListenerAction(close, [this] { closeBtnCallback(); }, "music/button_click.mp3");
+        ButtonListenerAction(close, [this] { closeBtnCallback(); }, GameSounds::kButtonClick);
     m_upLv = seek<ui::Button>(root, "upLv_bt");
-    if (m_upLv) ButtonListenerAction(m_upLv, [this] { upgradeBtnCallback(); }, "music/button_click.mp3");
+    if (m_upLv) ButtonListenerAction(m_upLv, [this] { upgradeBtnCallback(); }, GameSounds::kButtonClick);
     m_bars[0] = seek<ui::LoadingBar>(root, "atkPowerCurBar");
     m_bars[1] = seek<ui::LoadingBar>(root, "atkSpeedCurBar");
     m_bars[2] = seek<ui::LoadingBar>(root, "bulletNumCurBar");
