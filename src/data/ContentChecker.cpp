@@ -21,6 +21,7 @@
 #include "data/XmlTable.h"
 #include "engine/platform/FileUtils.h"
 #include "services/GameSounds.h"
+#include "services/GameText.h"
 #include "services/LocaleManager.h"
 
 namespace {
@@ -141,6 +142,7 @@ struct PetRow {
     int atkType = 0;
     std::string name;
     std::string styleIcon;
+    std::string desc;
 };
 
 // The pet table, read with the game's table rules (rows from the first
@@ -160,6 +162,7 @@ std::vector<PetRow> loadPets() {
         p.name = xmltable::attrStr(e, "name");
         p.atkType = xmltable::attrInt(e, "atkType");
         p.styleIcon = xmltable::attrStr(e, "styleIcon");
+        p.desc = xmltable::attrStr(e, "desc");
         pets.push_back(p);
     }
     return pets;
@@ -633,6 +636,9 @@ struct ContentChecker::Impl {
             expectFile("res/giftBag/title_" + intToString(sid) + ".png", file, rec, "title picture");
             expectFile("en_US/res/giftBag/title_" + intToString(sid) + ".png", file, rec, "English title picture");
             if (xmltable::attrInt(row, "need_fish") <= 0) report(file, rec, "costs no fish");
+            // the button's caption
+            if (!GameText::getInstance()->getRows().count(5000 + sid))
+                report(file, rec, "the button's caption, text " + intToString(5000 + sid) + ", is not in xml/gameText.xml");
             int contents = 0;
             for (const tinyxml2::XMLAttribute* a = row->FirstAttribute(); a; a = a->Next()) {
                 const std::string name = a->Name();
@@ -695,6 +701,40 @@ struct ContentChecker::Impl {
                            record("item", entry.first), "item picture");
         for (const PetRow& p : pets)
             art.expectFile("res/pet/" + p.styleIcon, named("xml/pet.xml"), record("pet", p.sid), "pet card");
+    }
+
+    // The game text table, both languages in each row: nothing empty, no
+    // "%s" (the game fills only "%d"), no Chinese in the English column; and
+    // every text id the tables name is in it.
+    void checkGameTexts(const std::vector<PetRow>& pets) {
+        const std::string file = "xml/gameText.xml";
+        GameText::destroyInstance();  // the table as the tree has it now
+        const std::map<int, GameTextRow>& rows = GameText::getInstance()->getRows();
+        if (rows.empty()) report(file, "texts", "has no text");
+        for (const auto& [id, row] : rows) {
+            const std::string rec = record("text", id);
+            if (row.zh.empty()) report(file, rec, "has no Chinese text");
+            if (row.en.empty()) report(file, rec, "has no English text");
+            for (const std::string* t : {&row.zh, &row.en})
+                if (t->find("%s") != std::string::npos)
+                    report(file, rec, "the text \"" + *t + "\" still shows \"%s\"");
+            if (hasChinese(row.en)) report(file, rec, "the English text \"" + row.en + "\" is Chinese");
+        }
+        auto expectText = [&](const std::string& id, const std::string& table, const std::string& rec, const char* what) {
+            const int n = xmltable::toInt(id.c_str());
+            if (id.empty() || n <= 0 || !rows.count(n))
+                report(table, rec, std::string("the ") + what + " names text " + (id.empty() ? "\"\"" : id) +
+                                       ", which xml/gameText.xml lacks");
+        };
+        for (const auto& entry : data->getCatSkinMap()) {
+            const std::string rec = record("skin", entry.first);
+            expectText(entry.second->getName(), "xml/cat_skin.xml", rec, "skin name");
+            expectText(intToString(entry.second->getDescId()), "xml/cat_skin.xml", rec, "skin description");
+        }
+        for (const PetRow& p : pets) expectText(p.desc, "xml/pet.xml", record("pet", p.sid), "pet description");
+        for (const auto& entry : data->getShopPropDataMap())
+            expectText(intToString(entry.second->getNameTextId()), "xml/shopProp_data.xml", record("item", entry.first),
+                       "item name");
     }
 
     void checkStarsAndTips() {
@@ -925,7 +965,10 @@ struct ContentChecker::Impl {
         checkSkillsAndShop();
         checkStarsAndTips();
         checkTablePictures(pets);
-        if (!english) checkGiftBags();
+        if (!english) {
+            checkGameTexts(pets);
+            checkGiftBags();
+        }
     }
 
     void run() {

@@ -164,6 +164,12 @@ TEST_F(ContentCheckerTest, EachFaultPutBackIsReportedWithItsFile) {
          {{"xml/shopProp_data.xml", "the item picture \"res/store/shop_gold_9.png\" is missing"}}},
         {"a pet whose card is missing", "xml/pet.xml", "pet_card_missing.xml",
          {{"xml/pet.xml", "the pet card \"res/pet/pet_card_9.png\" is missing"}}},
+        {"game texts empty, unfilled, Chinese in English, or missing", "xml/gameText.xml", "game_texts_broken.xml",
+         {{"xml/gameText.xml", "has no English text"},
+          {"xml/gameText.xml", "the text \"Not enough %s!\" still shows \"%s\""},
+          {"xml/gameText.xml", "the English text \"已拥有：\" is Chinese"},
+          {"xml/cat_skin.xml", "the skin name names text 1102, which xml/gameText.xml lacks"},
+          {"xml/gift_bag.xml", "the button's caption, text 5001, is not in xml/gameText.xml"}}},
         {"a level file that is not XML", "xml/tollgateData/tollgateid_1_3.xml", "level_not_xml.xml",
          {{"xml/tollgateData/tollgateid_1_3.xml", "has no wave entries (empty or not readable)"}}},
     };

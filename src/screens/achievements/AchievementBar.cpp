@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/NodeMsg.h"
+#include "app/TextFit.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -52,6 +53,7 @@ bool AchievementBar::init(Achievement::TYPE type) {
     addChild(root);
 
     m_description = seek<ui::TextBMFont>(root, "t_ms");
+    if (m_description) m_descriptionScale = m_description->getScale();
     m_gold = seek<ui::TextBMFont>(root, "bf_jb");
     m_fish = seek<ui::TextBMFont>(root, "bf_yb");
     m_icon = seek<ui::ImageView>(root, "achievementIcon");
@@ -138,5 +140,7 @@ void AchievementBar::updateUi() {
         const size_t at = caption.find("%d");
         if (at != std::string::npos) caption.replace(at, 2, std::to_string(d));
         m_description->setString(caption);
+        // between the icon and the stars of the ladder
+        fitTextWidth(m_description, kDescriptionWidth, m_descriptionScale);
     }
 }

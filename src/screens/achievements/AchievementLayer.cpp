@@ -1,5 +1,6 @@
 #include "screens/achievements/AchievementLayer.h"
 
+#include "app/TextFit.h"
 #include "battle/bonus/BarrierLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -30,6 +31,9 @@ bool AchievementLayer::init() {
     }
     addChild(root);
     LocaleManager::getInstance()->translateUIContent("AchievementLayer", root, nullptr);
+    // the caption stays between the banner's two stars
+    if (Node* title = ui::LayoutLoader::seekNodeByName<Node>(root, "title_text"))
+        fitTextWidth(title, kTitleWidth, title->getScale());
     m_list = ui::LayoutLoader::seekNodeByName<ui::ListView>(root, "l_0");
     if (auto* close = ui::LayoutLoader::seekNodeByName<ui::Button>(root, "b_gb"))
         close->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType t) {
