@@ -17,6 +17,7 @@
 #include "data/StarData.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/GameGuideInfo.h"
 #include "data/XMLData.h"
 #include "data/XmlTable.h"
 #include "engine/platform/FileUtils.h"
@@ -239,13 +240,16 @@ struct ContentChecker::Impl {
     }
 
     // A text as the player sees it: never empty, no placeholder left.
-    void checkText(const std::string& file, const std::string& rec, const std::string& text, const char* what) {
+    // A line of free speech (`question` true) may ask: only its "%s" and
+    // "%d" are left placeholders.
+    void checkText(const std::string& file, const std::string& rec, const std::string& text, const char* what,
+                   bool question = false) {
         if (text.empty()) {
             report(file, rec, std::string("the ") + what + " is empty");
             return;
         }
         for (const char* left : {"?", "%s", "%d"})
-            if (text.find(left) != std::string::npos)
+            if (!(question && left[0] == '?') && text.find(left) != std::string::npos)
                 report(file, rec, std::string("the ") + what + " \"" + text + "\" still shows \"" + left + "\"");
         if (english && hasChinese(text)) report(file, rec, std::string("the ") + what + " \"" + text + "\" is Chinese");
     }
@@ -737,6 +741,33 @@ struct ContentChecker::Impl {
                        "item name");
     }
 
+    // The guide's dialog steps: every line they show, with its speaker's
+    // picture and its texts.
+    void checkGuide() {
+        config->loadGuideData(1);
+        config->loadDialogData();
+        const std::string chat = localised("xml/chat.xml");
+        std::set<int> lines;
+        for (const auto& [sid, step] : config->getGuideMap()) {
+            if (step.type != GameGuideInfo::Dialog) continue;
+            if (step.dialogs <= 0 || step.dialoge < step.dialogs)
+                report("xml/guide.xml", record("step", sid), "is a dialog step without lines");
+            for (int line = step.dialogs; line > 0 && line <= step.dialoge; ++line) {
+                const DialogChatInfo info = config->getDialogInfo(line);
+                if (info.sid != line) {
+                    report(chat, record("line", line), "is missing; guide step " + intToString(sid) + " shows it");
+                    continue;
+                }
+                if (!lines.insert(line).second) continue;
+                const std::string rec = record("line", line);
+                checkText(chat, rec, info.desc, "line", true);
+                checkText(chat, rec, info.name, "speaker's name", true);
+                if (!info.nexttip.empty()) checkText(chat, rec, info.nexttip, "hint", true);
+                art.expectFile("game/guide/" + info.pic + ".png", chat, rec, "speaker's picture");
+            }
+        }
+    }
+
     void checkStarsAndTips() {
         for (const auto& entry : data->getStarDataMap())
             checkText(named("xml/stars.xml"), record("star", entry.first), entry.second->getName(), "star name");
@@ -965,6 +996,7 @@ struct ContentChecker::Impl {
         checkSkillsAndShop();
         checkStarsAndTips();
         checkTablePictures(pets);
+        checkGuide();
         if (!english) {
             checkGameTexts(pets);
             checkGiftBags();

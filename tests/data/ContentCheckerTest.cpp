@@ -170,6 +170,10 @@ TEST_F(ContentCheckerTest, EachFaultPutBackIsReportedWithItsFile) {
           {"xml/gameText.xml", "the English text \"已拥有：\" is Chinese"},
           {"xml/cat_skin.xml", "the skin name names text 1102, which xml/gameText.xml lacks"},
           {"xml/gift_bag.xml", "the button's caption, text 5001, is not in xml/gameText.xml"}}},
+        {"guide lines missing, left in Chinese, or with no speaker's picture", "en_US/xml/chat.xml", "chat_broken.xml",
+         {{"en_US/xml/chat.xml", "the speaker's picture \"game/guide/guide_gone.png\" is missing"},
+          {"en_US/xml/chat.xml", "the line \"转动星球挑选战场\" is Chinese"},
+          {"en_US/xml/chat.xml", "is missing; guide step"}}},
         {"a level file that is not XML", "xml/tollgateData/tollgateid_1_3.xml", "level_not_xml.xml",
          {{"xml/tollgateData/tollgateid_1_3.xml", "has no wave entries (empty or not readable)"}}},
     };
