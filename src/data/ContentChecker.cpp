@@ -17,10 +17,12 @@
 #include "data/StarData.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/GameGuideInfo.h"
 #include "data/XMLData.h"
 #include "data/XmlTable.h"
 #include "engine/platform/FileUtils.h"
 #include "services/GameSounds.h"
+#include "services/GameText.h"
 #include "services/LocaleManager.h"
 
 namespace {
@@ -141,6 +143,7 @@ struct PetRow {
     int atkType = 0;
     std::string name;
     std::string styleIcon;
+    std::string desc;
 };
 
 // The pet table, read with the game's table rules (rows from the first
@@ -160,6 +163,7 @@ std::vector<PetRow> loadPets() {
         p.name = xmltable::attrStr(e, "name");
         p.atkType = xmltable::attrInt(e, "atkType");
         p.styleIcon = xmltable::attrStr(e, "styleIcon");
+        p.desc = xmltable::attrStr(e, "desc");
         pets.push_back(p);
     }
     return pets;
@@ -236,13 +240,16 @@ struct ContentChecker::Impl {
     }
 
     // A text as the player sees it: never empty, no placeholder left.
-    void checkText(const std::string& file, const std::string& rec, const std::string& text, const char* what) {
+    // A line of free speech (`question` true) may ask: only its "%s" and
+    // "%d" are left placeholders.
+    void checkText(const std::string& file, const std::string& rec, const std::string& text, const char* what,
+                   bool question = false) {
         if (text.empty()) {
             report(file, rec, std::string("the ") + what + " is empty");
             return;
         }
         for (const char* left : {"?", "%s", "%d"})
-            if (text.find(left) != std::string::npos)
+            if (!(question && left[0] == '?') && text.find(left) != std::string::npos)
                 report(file, rec, std::string("the ") + what + " \"" + text + "\" still shows \"" + left + "\"");
         if (english && hasChinese(text)) report(file, rec, std::string("the ") + what + " \"" + text + "\" is Chinese");
     }
@@ -633,6 +640,9 @@ struct ContentChecker::Impl {
             expectFile("res/giftBag/title_" + intToString(sid) + ".png", file, rec, "title picture");
             expectFile("en_US/res/giftBag/title_" + intToString(sid) + ".png", file, rec, "English title picture");
             if (xmltable::attrInt(row, "need_fish") <= 0) report(file, rec, "costs no fish");
+            // the button's caption
+            if (!GameText::getInstance()->getRows().count(5000 + sid))
+                report(file, rec, "the button's caption, text " + intToString(5000 + sid) + ", is not in xml/gameText.xml");
             int contents = 0;
             for (const tinyxml2::XMLAttribute* a = row->FirstAttribute(); a; a = a->Next()) {
                 const std::string name = a->Name();
@@ -695,6 +705,67 @@ struct ContentChecker::Impl {
                            record("item", entry.first), "item picture");
         for (const PetRow& p : pets)
             art.expectFile("res/pet/" + p.styleIcon, named("xml/pet.xml"), record("pet", p.sid), "pet card");
+    }
+
+    // The game text table, both languages in each row: nothing empty, no
+    // "%s" (the game fills only "%d"), no Chinese in the English column; and
+    // every text id the tables name is in it.
+    void checkGameTexts(const std::vector<PetRow>& pets) {
+        const std::string file = "xml/gameText.xml";
+        GameText::destroyInstance();  // the table as the tree has it now
+        const std::map<int, GameTextRow>& rows = GameText::getInstance()->getRows();
+        if (rows.empty()) report(file, "texts", "has no text");
+        for (const auto& [id, row] : rows) {
+            const std::string rec = record("text", id);
+            if (row.zh.empty()) report(file, rec, "has no Chinese text");
+            if (row.en.empty()) report(file, rec, "has no English text");
+            for (const std::string* t : {&row.zh, &row.en})
+                if (t->find("%s") != std::string::npos)
+                    report(file, rec, "the text \"" + *t + "\" still shows \"%s\"");
+            if (hasChinese(row.en)) report(file, rec, "the English text \"" + row.en + "\" is Chinese");
+        }
+        auto expectText = [&](const std::string& id, const std::string& table, const std::string& rec, const char* what) {
+            const int n = xmltable::toInt(id.c_str());
+            if (id.empty() || n <= 0 || !rows.count(n))
+                report(table, rec, std::string("the ") + what + " names text " + (id.empty() ? "\"\"" : id) +
+                                       ", which xml/gameText.xml lacks");
+        };
+        for (const auto& entry : data->getCatSkinMap()) {
+            const std::string rec = record("skin", entry.first);
+            expectText(entry.second->getName(), "xml/cat_skin.xml", rec, "skin name");
+            expectText(intToString(entry.second->getDescId()), "xml/cat_skin.xml", rec, "skin description");
+        }
+        for (const PetRow& p : pets) expectText(p.desc, "xml/pet.xml", record("pet", p.sid), "pet description");
+        for (const auto& entry : data->getShopPropDataMap())
+            expectText(intToString(entry.second->getNameTextId()), "xml/shopProp_data.xml", record("item", entry.first),
+                       "item name");
+    }
+
+    // The guide's dialog steps: every line they show, with its speaker's
+    // picture and its texts.
+    void checkGuide() {
+        config->loadGuideData(1);
+        config->loadDialogData();
+        const std::string chat = localised("xml/chat.xml");
+        std::set<int> lines;
+        for (const auto& [sid, step] : config->getGuideMap()) {
+            if (step.type != GameGuideInfo::Dialog) continue;
+            if (step.dialogs <= 0 || step.dialoge < step.dialogs)
+                report("xml/guide.xml", record("step", sid), "is a dialog step without lines");
+            for (int line = step.dialogs; line > 0 && line <= step.dialoge; ++line) {
+                const DialogChatInfo info = config->getDialogInfo(line);
+                if (info.sid != line) {
+                    report(chat, record("line", line), "is missing; guide step " + intToString(sid) + " shows it");
+                    continue;
+                }
+                if (!lines.insert(line).second) continue;
+                const std::string rec = record("line", line);
+                checkText(chat, rec, info.desc, "line", true);
+                checkText(chat, rec, info.name, "speaker's name", true);
+                if (!info.nexttip.empty()) checkText(chat, rec, info.nexttip, "hint", true);
+                art.expectFile("game/guide/" + info.pic + ".png", chat, rec, "speaker's picture");
+            }
+        }
     }
 
     void checkStarsAndTips() {
@@ -925,7 +996,11 @@ struct ContentChecker::Impl {
         checkSkillsAndShop();
         checkStarsAndTips();
         checkTablePictures(pets);
-        if (!english) checkGiftBags();
+        checkGuide();
+        if (!english) {
+            checkGameTexts(pets);
+            checkGiftBags();
+        }
     }
 
     void run() {

@@ -28,10 +28,6 @@ protected:
         m_language = "en";
         setUpWith(true);
     }
-    std::string text(const std::string& name) const {
-        auto* t = find<ui::TextWidgetBase>(name);
-        return t ? t->getString() : "<missing " + name + ">";
-    }
 };
 
 TEST_F(EnglishScreensTest, CaptionsAndWordPicturesAreEnglish) {

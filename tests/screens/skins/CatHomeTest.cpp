@@ -62,12 +62,6 @@ protected:
         ASSERT_EQ(find<CatHomeLayer>("CatHomeLayer"), nullptr);
         home = nullptr;
     }
-    static GameConfig* config() { return GameConfig::getInstance(); }
-    std::string text(const std::string& name) const {
-        auto* t = find<ui::TextWidgetBase>(name);
-        return t ? t->getString() : "<missing " + name + ">";
-    }
-    static std::string gameText(int id) { return GameText::getInstance()->getText(id); }
     void press(const std::string& name) {
         Node* button = find(name);
         ASSERT_NE(button, nullptr) << name;
