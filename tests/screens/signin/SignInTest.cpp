@@ -178,6 +178,25 @@ TEST_P(SignInLanguageTest, TodaysTileAndTheOthersAreCaptioned) {
     EXPECT_EQ(SignItem::getIcon(12), "");
 }
 
+// The doubled day's badge sits on the reward's corner, clear of the day's caption.
+TEST_P(SignInLanguageTest, TheDoubleBadgeLeavesTheDaysCaptionClear) {
+    launch();
+    SignLayer* layer = SignLayer::create();
+    ASSERT_NE(layer, nullptr);
+    RefPtr<SignLayer> hold(layer);
+    int doubled = 0;
+    for (const auto& [day, item] : layer->getItems()) {
+        Node* badge = ui::LayoutLoader::seekNodeByName(item, "double");
+        Node* caption = ui::LayoutLoader::seekNodeByName(item, "day_text");
+        ASSERT_NE(badge, nullptr);
+        ASSERT_NE(caption, nullptr);
+        if (!badge->isVisible()) continue;
+        ++doubled;
+        EXPECT_FALSE(badge->getBoundingBox().intersectsRect(caption->getBoundingBox())) << "day " << day;
+    }
+    EXPECT_GT(doubled, 0) << "the first days include a doubled one";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SignInLanguageTest, ::testing::Values("zh", "en"));
 
 TEST_F(SignInTest, TheHubDotShowsWhileASignInIsDueAndThePopUpWaitsForTheTutorial) {
