@@ -173,6 +173,13 @@ TEST_P(SignInLanguageTest, TodaysTileAndTheOthersAreCaptioned) {
     EXPECT_EQ(textIn(layer->getItems().at(1), "day_text"), english ? "Today" : "今天");
     EXPECT_EQ(textIn(layer->getItems().at(2), "day_text"), english ? "Day 2" : "第2天");
     EXPECT_EQ(textIn(layer, "sign_text"), english ? "Sign in" : "签到");
+    // today's caption is dark on its orange tile, the others pale on theirs
+    auto colourOf = [](SignItem* item) {
+        Node* caption = ui::LayoutLoader::seekNodeByName(item, "day_text");
+        return caption ? caption->getColor() : Color3B();
+    };
+    EXPECT_TRUE(colourOf(layer->getItems().at(1)) == SignItem::kTodayCaption);
+    EXPECT_TRUE(colourOf(layer->getItems().at(2)) == SignItem::kDayCaption);
     EXPECT_EQ(SignItem::getIcon(4), "res/SignLayer/coin_0.png");
     EXPECT_EQ(SignItem::getIcon(2), "");
     EXPECT_EQ(SignItem::getIcon(12), "");
