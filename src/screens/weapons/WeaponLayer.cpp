@@ -17,6 +17,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "screens/main/GameMainScene.h"
 #include "screens/main/ResourceShow.h"
 #include "screens/store/PromptLayer.h"
@@ -29,6 +30,8 @@ using namespace engine;
 
 namespace {
 const char* const kClick = "music/button_click.mp3";
+// the screen's open animation runs first
+constexpr float kGuideAfterOpen = DialogAction::kTime + 0.1f;
 
 template <class T>
 T* seek(Node* root, const std::string& name) {
@@ -158,7 +161,11 @@ bool WeaponLayer::init(bool fromMainScene) {
     return true;
 }
 
-void WeaponLayer::onEnter() { Layer::onEnter(); }
+void WeaponLayer::onEnter() {
+    Layer::onEnter();
+    // the tutorial's steps here, once the screen has popped in
+    GameGuideLayer::addToScreen(m_root, "WeaponLayer", kGuideAfterOpen);
+}
 
 void WeaponLayer::onExit() {
     if (m_fromMainScene)
@@ -175,6 +182,8 @@ void WeaponLayer::childCloseCB(const std::string& name) {
     if (name != "UpLvLayer") return;
     // the figures may have grown while the dialog was open
     changeShowWeapon(m_selectedId);
+    // and the tutorial goes on here
+    GameGuideLayer::addToScreen(m_root, "WeaponLayer", 0.f);
 }
 
 void WeaponLayer::updateTextShow() {

@@ -11,6 +11,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "screens/store/PromptLayer.h"
 #include "services/GameText.h"
 
@@ -72,7 +73,11 @@ bool WeaponUpgradeLayer::init(int id) {
     return true;
 }
 
-void WeaponUpgradeLayer::onEnter() { Layer::onEnter(); }
+void WeaponUpgradeLayer::onEnter() {
+    Layer::onEnter();
+    // the tutorial's steps here, once the panel has popped in
+    GameGuideLayer::addToScreen(getChildByName("WeaponUpgradeLayerCsb"), "UpLvLayer", DialogAction::kTime + 0.1f);
+}
 
 void WeaponUpgradeLayer::onExit() {
     if (m_closeFun) {
