@@ -43,6 +43,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "screens/guide/GameGuideLayer.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 using engine::ui::LayoutLoader;
@@ -250,7 +251,7 @@ void GamingScene::startGame(int starID, int tollgateIndex) {
     // whoever fires it
     registerBulletClasses();
     GameGlobal::getInstance()->setEnemySpeedFactor(1.0f);
-    GameMusicTools::getInstance()->playBgMusic("music/gamefight_music.mp3");
+    GameMusicTools::getInstance()->playBgMusic(GameSounds::kBattleMusic);
     m_gameOverInfos.clear();
     m_loseReason = 0;
     if (tollgateIndex != 0) {
@@ -408,7 +409,7 @@ void GamingScene::gameGoOn() {
     addChild(RoleControlLayer::create(m_role.get()), 6, "roleControl");
     removeChildByName("gameover_layer");
     GameGlobal::getInstance()->setEnemySpeedFactor(1.0f);
-    GameMusicTools::getInstance()->playBgMusic("music/gamefight_music.mp3");
+    GameMusicTools::getInstance()->playBgMusic(GameSounds::kBattleMusic);
     setGameState(GameState::Ready);
     changeState(GameState::Playing);
     schedule([this](float dt) { gameUpdate(dt); }, 0.f, kUpdateKey);
@@ -921,11 +922,11 @@ void GamingScene::gameOver() {
             if (award.taskid == 0 || tasks->getAwardInfo(GameTaskInfo(award))) settlement.awards.push_back(award);
         if (m_role) settlement.collected = m_role->getCollectedItems();
         settlement.star = calculateStar();
-        GameMusicTools::getInstance()->playSoundEffect("music/effect_tollgate_win.mp3", 0, false, 0.1f);
+        GameMusicTools::getInstance()->playSoundEffect(GameSounds::kLevelWon, 0, false, 0.1f);
     } else {
         settlement.type = TollgateSettlement::SettlementLose;
         settlement.failReason = m_loseReason;
-        GameMusicTools::getInstance()->playSoundEffect("music/effect_tollgate_lose.mp3", 0, false, 0.1f);
+        GameMusicTools::getInstance()->playSoundEffect(GameSounds::kLevelLost, 0, false, 0.1f);
     }
     if (Layer* layer = GameOverFactory::getInstance()->createOverLayer(settlement)) {
         removeChildByName("gameover_layer");
@@ -1105,7 +1106,7 @@ void GamingScene::guideEndFun() {
 // input
 
 void GamingScene::pauseButtonClicked() {
-    GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+    GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
     if (m_gameState == GameState::Playing) changeState(GameState::Paused);
 }
 

@@ -12,12 +12,13 @@
 #include "screens/dialogs/DialogFont.h"
 #include "screens/dialogs/ToUtf8.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 constexpr float kButtonInset = 140.f;
 constexpr float kButtonY = 80.f;
 constexpr int kLineWidth = 430;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
@@ -18,7 +19,7 @@
 using namespace engine;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 
 void click() { GameMusicTools::getInstance()->playSoundEffect(kClick, 0, false, 0.1f); }
 

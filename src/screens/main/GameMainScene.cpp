@@ -40,13 +40,14 @@
 #include "screens/skins/CatHomeLayer.h"
 #include "screens/starmap/StarsView.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/StoreData.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClickSound = "music/button_click.mp3";
-const char* const kMusic = "music/main_interface.mp3";
+const char* const kClickSound = GameSounds::kButtonClick;
+const char* const kMusic = GameSounds::kTitleMusic;
 
 std::mt19937& rng() { return Director::getInstance()->getRandomEngine(); }
 float random01() { return std::uniform_real_distribution<float>(0.f, 1.f)(rng()); }

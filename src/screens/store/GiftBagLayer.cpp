@@ -20,13 +20,14 @@
 #include "screens/store/GiftBag.h"
 #include "screens/store/GiftBagManage.h"
 #include "screens/store/PromptLayer.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 constexpr int kAlreadyTaken = 5021;
 constexpr int kNothingNew = 5020;
 

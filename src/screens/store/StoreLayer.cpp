@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
 #include "screens/store/PromptLayer.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
@@ -20,7 +21,7 @@ using namespace engine;
 StoreLayer* StoreLayer::s_instance = nullptr;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 const char* const kTabPictures[4] = {"gold", "fish", "mint", "skill"};
 std::string text(int id) { return GameText::getInstance()->getText(id); }
 std::string times(const char* sign, int n) { return sign + std::to_string(n); }

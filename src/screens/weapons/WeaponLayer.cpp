@@ -7,40 +7,32 @@
 #include "data/GameConfig.h"
 #include "data/XMLData.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
 #include "screens/guide/GameGuideLayer.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/main/GameMainScene.h"
 #include "screens/main/ResourceShow.h"
 #include "screens/store/PromptLayer.h"
 #include "screens/weapons/RollingWeaponMenu.h"
 #include "screens/weapons/WeaponItem.h"
 #include "screens/weapons/WeaponUpgradeLayer.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
+using namespace screenui;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 // the screen's open animation runs first
 constexpr float kGuideAfterOpen = DialogAction::kTime + 0.1f;
 
-template <class T>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
-std::string text(int id) { return GameText::getInstance()->getText(id); }
-void setText(ui::TextWidgetBase* label, const std::string& s) {
-    if (label) label->setString(s);
-}
 std::string num(int n) { return std::to_string(n); }
 void setOn(ui::Widget* w, bool on) {
     if (!w) return;
@@ -87,12 +79,7 @@ bool WeaponLayer::init(bool fromMainScene) {
     m_menu->reset();
     m_menu->updatePosition();
 
-    m_root = ui::LayoutLoader::createNode("cbcsb/WeaponLayer.csb");
-    if (!m_root) {
-        log("WeaponLayer: no layout \"cbcsb/WeaponLayer.csb\"; the screen shows only its carousel");
-        m_root = Node::create();
-    }
-    m_root->setName("WeaponLayerCsb");
+    m_root = loadLayout("WeaponLayer", "cbcsb/WeaponLayer.csb", "WeaponLayerCsb", "; the screen shows only its carousel");
     addChild(m_root);
     m_unlockText = seek<ui::TextWidgetBase>(m_root, "bf_jsdj");
     if (m_unlockText) m_unlockText->setScale(0.89f);
@@ -152,11 +139,7 @@ bool WeaponLayer::init(bool fromMainScene) {
 
     changeShowWeapon(1);
     updateTextShow();
-    // the screen takes every touch: nothing under it reacts
-    auto* swallow = EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    swallowTouches(this);
     DialogAction::openDialog(this);
     return true;
 }
@@ -170,11 +153,7 @@ void WeaponLayer::onEnter() {
 void WeaponLayer::onExit() {
     if (m_fromMainScene)
         if (auto* hub = dynamic_cast<GameMainScene*>(getParent())) hub->updateTopLayer();
-    if (m_closeFun) {
-        auto fn = m_closeFun;
-        m_closeFun = nullptr;
-        fn("WeaponLayer");
-    }
+    tellClosed(m_closeFun, "WeaponLayer");
     Layer::onExit();
 }
 

@@ -43,32 +43,7 @@ protected:
         screen = find<PetLayer>("PetLayer");
         ASSERT_NE(screen, nullptr);
     }
-    static GameConfig* config() { return GameConfig::getInstance(); }
     static PetManage* pets() { return PetManage::getInstance(); }
-    std::string text(const std::string& name) const {
-        auto* t = find<ui::TextWidgetBase>(name);
-        return t ? t->getString() : "<missing " + name + ">";
-    }
-    static std::string gameText(int id) { return GameText::getInstance()->getText(id); }
-    void setLevel(int level) {
-        for (int guard = 0; config()->getCurrentLevel() < level && guard < 200; ++guard) {
-            const int need = config()->getNextLevelExp(config()->getCurrentLevel() + 1);
-            ASSERT_GT(need, 0);
-            config()->addExp(std::max(1, need - config()->getCurrentExp()));
-        }
-        ASSERT_EQ(config()->getCurrentLevel(), level);
-    }
-    static void setMoney(int gold, int fish) {
-        config()->setSaveGoldNum(encodeAmount(gold));
-        config()->setSaveDryFilshNum(encodeAmount(fish));
-    }
-    PromptLayer* prompt() const { return find<PromptLayer>("PromptLayer"); }
-    void closePrompt() {
-        if (PromptLayer* p = prompt()) {
-            p->close();
-            seconds(0.3f);
-        }
-    }
     // the action button pressed as a finger would (touch ended)
     void press() {
         ui::Button* button = find<ui::Button>("b_0");

@@ -20,7 +20,6 @@ constexpr int64_t kMidnightUtc8 = kNoonUtc8 - 12 * 3600;
 
 class SignInTest : public ScreensTest {
 protected:
-    GameConfig* config() const { return GameConfig::getInstance(); }
     void lastSigned(int64_t when, int cycleDay) {
         config()->setSaveLastSignTime(std::to_string(when));
         config()->setSaveSignNum(2 * cycleDay + 100);

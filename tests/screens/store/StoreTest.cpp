@@ -26,22 +26,9 @@ protected:
         hub->addChild(store, 5);
         seconds(0.3f);
     }
-    GameConfig* config() const { return GameConfig::getInstance(); }
-    std::string gameText(int id) const { return GameText::getInstance()->getText(id); }
-    void setMoney(int gold, int fish) {
-        config()->setSaveGoldNum(encodeAmount(gold));
-        config()->setSaveDryFilshNum(encodeAmount(fish));
-    }
     Node* inPanel(const std::string& panel, int tag) const {
         Node* p = find(panel);
         return p ? ui::LayoutLoader::seekNodeByTag(p, tag) : nullptr;
-    }
-    PromptLayer* prompt() const { return find<PromptLayer>("PromptLayer"); }
-    void closeAll() {
-        while (PromptLayer* p = prompt()) {
-            p->close();
-            seconds(0.3f);
-        }
     }
     int skillCount(GameItem kind) const { return config()->getSkillInfoByGameItem(kind).count; }
     StoreLayer* store = nullptr;
@@ -86,7 +73,7 @@ protected:
                 EXPECT_EQ(prompt()->getText(), gameText(c.promptText));
                 EXPECT_EQ(prompt()->getParent(), store);
             }
-            closeAll();
+            closePrompts();
         }
     }
 };

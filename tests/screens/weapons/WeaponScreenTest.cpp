@@ -36,31 +36,6 @@ protected:
         screen = find<WeaponLayer>("WeaponLayer");
         ASSERT_NE(screen, nullptr);
     }
-    GameConfig* config() const { return GameConfig::getInstance(); }
-    std::string text(const std::string& name) const {
-        auto* t = find<ui::TextWidgetBase>(name);
-        return t ? t->getString() : "<missing " + name + ">";
-    }
-    std::string gameText(int id) const { return GameText::getInstance()->getText(id); }
-    void setLevel(int level) {
-        for (int guard = 0; config()->getCurrentLevel() < level && guard < 200; ++guard) {
-            const int need = config()->getNextLevelExp(config()->getCurrentLevel() + 1);
-            ASSERT_GT(need, 0) << "no experience table row for level " << config()->getCurrentLevel() + 1;
-            config()->addExp(std::max(1, need - config()->getCurrentExp()));
-        }
-        ASSERT_EQ(config()->getCurrentLevel(), level);
-    }
-    void setMoney(int gold, int fish) {
-        config()->setSaveGoldNum(encodeAmount(gold));
-        config()->setSaveDryFilshNum(encodeAmount(fish));
-    }
-    PromptLayer* prompt() const { return find<PromptLayer>("PromptLayer"); }
-    void closePrompt() {
-        if (PromptLayer* p = prompt()) {
-            p->close();
-            seconds(0.3f);
-        }
-    }
     void press(const std::string& name) {
         Node* button = find(name);
         ASSERT_NE(button, nullptr) << name;
