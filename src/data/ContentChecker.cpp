@@ -693,6 +693,10 @@ struct ContentChecker::Impl {
             const std::string rec = record("skin", entry.first);
             art.expectFile("res/CatHome/" + skin->getIconStyle(), "xml/cat_skin.xml", rec, "skin icon");
             art.expectFile("res/CatHome/" + skin->getFragmentStyle(), "xml/cat_skin.xml", rec, "frame picture");
+            // the skin's name is a picture with words: English devices take
+            // their own copy
+            const std::string name = "res/CatHome/catname" + intToString(entry.first) + ".png";
+            art.expectFile(english ? "english/" + name : name, "xml/cat_skin.xml", rec, "name picture");
             // the cat's home shows the skin's armature: the role file of the
             // skin when it holds that armature, else the armature folder's
             const RoleFileInfo& role = config->getRoleInfo(entry.first);
@@ -703,8 +707,12 @@ struct ContentChecker::Impl {
         for (const auto& entry : data->getShopPropDataMap())
             art.expectFile("res/store/" + entry.second->getStyle() + ".png", named("xml/shopProp_data.xml"),
                            record("item", entry.first), "item picture");
-        for (const PetRow& p : pets)
+        for (const PetRow& p : pets) {
+            // a card with words on it: English devices take their own copy
             art.expectFile("res/pet/" + p.styleIcon, named("xml/pet.xml"), record("pet", p.sid), "pet card");
+            if (english)
+                art.expectFile("english/res/pet/" + p.styleIcon, named("xml/pet.xml"), record("pet", p.sid), "English pet card");
+        }
     }
 
     // The game text table, both languages in each row: nothing empty, no

@@ -40,21 +40,11 @@ int truncatedToInt(float v) {
     return static_cast<int>(v);
 }
 
-std::string readFileText(const std::string& file) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string full = files->fullPathForFilename(file);
-    if (full.empty()) {
-        engine::log("table [%s] not found; using no rows", file.c_str());
-        return std::string();
-    }
-    return files->getStringFromFile(full);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- monsters
 
-void GameConfig::loadMonsterFile() { readMonsters(readFileText("xml/monster.xml"), "xml/monster.xml"); }
+void GameConfig::loadMonsterFile() { readMonsters(readText("xml/monster.xml"), "xml/monster.xml"); }
 void GameConfig::loadMonstersFromText(const std::string& xml) { readMonsters(xml, "monsters"); }
 
 void GameConfig::readMonsters(const std::string& xml, const std::string& what) {

@@ -1,10 +1,12 @@
 #include "screens/dialogs/ScreenUi.h"
 
+#include "data/GameConfig.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
+#include "screens/main/ResourceShow.h"
 #include "services/GameText.h"
 
 using namespace engine;
@@ -19,6 +21,12 @@ void setText(ui::TextWidgetBase* label, const std::string& s) {
 
 void show(Node* node, bool on) {
     if (node) node->setVisible(on);
+}
+
+void showPurse(ui::TextWidgetBase* gold, ui::TextWidgetBase* fish) {
+    GameConfig* config = GameConfig::getInstance();
+    setText(gold, moneyToString(config->getCurrentGold()));
+    setText(fish, moneyToString(config->getCurrentFish()));
 }
 
 Node* loadLayout(const std::string& screen, const std::string& file, const std::string& name,

@@ -29,6 +29,8 @@ std::string text(int id);
 // The label's string, when the label is there.
 void setText(engine::ui::TextWidgetBase* label, const std::string& s);
 void show(engine::Node* node, bool on);
+// The purse: the player's gold and fish, written as the hub's bar writes them.
+void showPurse(engine::ui::TextWidgetBase* gold, engine::ui::TextWidgetBase* fish);
 
 // The layout of `screen` read from `file` and named `name` (not yet added).
 // Without the file: the log line `screen: no layout "file"` followed by

@@ -20,7 +20,6 @@
 #include "screens/dialogs/DialogAction.h"
 #include "screens/guide/GameGuideLayer.h"
 #include "screens/dialogs/ScreenUi.h"
-#include "screens/main/ResourceShow.h"
 #include "screens/store/PromptLayer.h"
 #include "screens/weapons/WeaponLayer.h"
 #include "services/GameMusicTools.h"
@@ -279,11 +278,7 @@ void PetLayer::updateUi() {
     }
 }
 
-void PetLayer::updateResText() {
-    GameConfig* config = GameConfig::getInstance();
-    setText(m_gold, moneyToString(config->getCurrentGold()));
-    setText(m_fish, moneyToString(config->getCurrentFish()));
-}
+void PetLayer::updateResText() { showPurse(m_gold, m_fish); }
 
 void PetLayer::exeMsg(MsgType type, int, Node*) {
     if (type == ResourceChanged) updateResText();

@@ -19,7 +19,6 @@
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
 #include "screens/dialogs/ScreenUi.h"
-#include "screens/main/ResourceShow.h"
 #include "screens/skins/CatFragmentAddDialog.h"
 #include "screens/skins/RollingRoleMenu.h"
 #include "screens/skins/SpriteItem.h"
@@ -261,11 +260,7 @@ void CatHomeLayer::changeShowCat(int sid) {
     }
 }
 
-void CatHomeLayer::updateTextShow() {
-    GameConfig* config = GameConfig::getInstance();
-    setText(m_gold, moneyToString(config->getCurrentGold()));
-    setText(m_fish, moneyToString(config->getCurrentFish()));
-}
+void CatHomeLayer::updateTextShow() { showPurse(m_gold, m_fish); }
 
 void CatHomeLayer::exeMsg(MsgType type, int, Node*) {
     if (type == ResourceChanged) updateTextShow();

@@ -17,7 +17,6 @@
 #include "screens/guide/GameGuideLayer.h"
 #include "screens/dialogs/ScreenUi.h"
 #include "screens/main/GameMainScene.h"
-#include "screens/main/ResourceShow.h"
 #include "screens/store/PromptLayer.h"
 #include "screens/weapons/RollingWeaponMenu.h"
 #include "screens/weapons/WeaponItem.h"
@@ -165,11 +164,7 @@ void WeaponLayer::childCloseCB(const std::string& name) {
     GameGuideLayer::addToScreen(m_root, "WeaponLayer", 0.f);
 }
 
-void WeaponLayer::updateTextShow() {
-    GameConfig* config = GameConfig::getInstance();
-    setText(m_gold, moneyToString(config->getCurrentGold()));
-    setText(m_fish, moneyToString(config->getCurrentFish()));
-}
+void WeaponLayer::updateTextShow() { showPurse(m_gold, m_fish); }
 
 void WeaponLayer::exeMsg(MsgType type, int, Node*) {
     if (type == ResourceChanged) updateTextShow();

@@ -35,9 +35,7 @@ protected:
         ScreensTest::SetUp();
     }
     void openScreen() {
-        launch();
-        route(SceneTag::Login, SceneTag::Main);
-        ASSERT_NE(layerOf<GameMainScene>(), nullptr);
+        enterHub();
         tapNamed("btn_cw");
         seconds(0.3f);
         screen = find<PetLayer>("PetLayer");

@@ -28,9 +28,7 @@ namespace {
 class WeaponScreenTest : public ScreensTest {
 protected:
     void openScreen() {
-        launch();
-        route(SceneTag::Login, SceneTag::Main);
-        ASSERT_NE(layerOf<GameMainScene>(), nullptr);
+        enterHub();
         tapNamed("wuqi_bt");
         seconds(0.3f);
         screen = find<WeaponLayer>("WeaponLayer");
