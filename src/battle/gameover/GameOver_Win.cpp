@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "screens/dialogs/PopDialog.h"
 #include "screens/dialogs/RoleUpLvDialog.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/dialogs/ToUtf8.h"
 #include "screens/guide/GameGuideLayer.h"
 #include "services/LocaleManager.h"
@@ -27,6 +28,7 @@
 #include "screens/achievements/AchievementManage.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
 constexpr float kTaskTextWidth = 400.f;
@@ -35,11 +37,6 @@ constexpr float kTaskTextWidth = 400.f;
 namespace {
 const char* const kTaskFolder = "res/GameTaskLayer";
 const char* const kOverFolder = "res/GameOverLayer";
-
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
 
 void loadTaskFrames() {
     auto* cache = SpriteFrameCache::getInstance();

@@ -12,19 +12,16 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/achievements/AchievementManage.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "services/GameMusicTools.h"
 #include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
 const char* const kClick = GameSounds::kButtonClick;
-
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
 }  // namespace
 
 AchievementBar* AchievementBar::create(Achievement::TYPE type) {

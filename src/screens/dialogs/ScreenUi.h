@@ -19,7 +19,7 @@ class TextWidgetBase;
 namespace screenui {
 
 // The node of that name and type under `root`; null without a root.
-template <class T>
+template <class T = engine::Node>
 T* seek(engine::Node* root, const std::string& name) {
     return root ? engine::ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
 }

@@ -22,6 +22,7 @@
 #include "screens/achievements/AchievementLayer.h"
 #include "screens/achievements/AchievementManage.h"
 #include "screens/dialogs/PopDialog.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/dialogs/SetingLayer.h"
 #include "screens/signin/SignLayer.h"
 #include "screens/dialogs/WaitDialog.h"
@@ -44,6 +45,7 @@
 #include "services/StoreData.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
 const char* const kClickSound = GameSounds::kButtonClick;
@@ -52,11 +54,6 @@ const char* const kMusic = GameSounds::kTitleMusic;
 std::mt19937& rng() { return Director::getInstance()->getRandomEngine(); }
 float random01() { return std::uniform_real_distribution<float>(0.f, 1.f)(rng()); }
 int randomBelow(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng()); }
-
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
 }  // namespace
 
 Scene* GameMainScene::createScene() {

@@ -7,15 +7,13 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "services/GameText.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
 void show(Node* root, const std::string& name, bool on) {
     if (Node* n = seek(root, name)) n->setVisible(on);
 }

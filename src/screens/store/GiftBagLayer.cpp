@@ -16,6 +16,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/main/ButtonArmature.h"
 #include "screens/store/GiftBag.h"
 #include "screens/store/GiftBagManage.h"
@@ -25,16 +26,12 @@
 #include "services/LocaleManager.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
 const char* const kClick = GameSounds::kButtonClick;
 constexpr int kAlreadyTaken = 5021;
 constexpr int kNothingNew = 5020;
-
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
 
 void setCount(Node* holder, int value) {
     Node* child = holder ? holder->getChildByTag(100) : nullptr;
