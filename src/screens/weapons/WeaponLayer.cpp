@@ -1,5 +1,6 @@
 #include "screens/weapons/WeaponLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/ButtonListenerAction.h"
@@ -168,6 +169,15 @@ void WeaponLayer::wornSlotTouched(int slot) {
     m_menu->updatePositionWithAnimation();
 }
 
+float WeaponLayer::strongestTopPower() {
+    float strongest = 0.f;
+    for (const auto& entry : XMLData::getInstance()->getWeaponDataMap()) {
+        const WeaponData* w = entry.second;
+        if (w) strongest = std::max(strongest, w->getSecondAtkPowerByLv(w->getMaxLv() > 0 ? w->getMaxLv() : 1));
+    }
+    return strongest > 0.f ? strongest : kStrongestWithoutTable;
+}
+
 void WeaponLayer::changeShowWeapon(int id) {
     GameConfig* config = GameConfig::getInstance();
     WeaponData* ref = XMLData::getInstance()->getWeaponData(0);
@@ -205,7 +215,7 @@ void WeaponLayer::changeShowWeapon(int id) {
     const int dpsTop = static_cast<int>(w->getSecondAtkPowerByLv(maxLv));
     log("$: %d", dpsTop);
     // the bar backgrounds are as long as this weapon's top level against the strongest
-    if (m_barBgs[0]) m_barBgs[0]->setScaleX(w->getSecondAtkPowerByLv(maxLv) / 1500.f);
+    if (m_barBgs[0]) m_barBgs[0]->setScaleX(std::min(1.f, w->getSecondAtkPowerByLv(maxLv) / strongestTopPower()));
     if (ref && m_barBgs[1] && ref->getAtkSpeed() > 0.f)
         m_barBgs[1]->setScaleX(1.f - w->getAtkSpeedByLv(maxLv) / ref->getAtkSpeed());
     if (ref && m_barBgs[2] && ref->getBulletNum() > 0)

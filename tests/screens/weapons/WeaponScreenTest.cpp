@@ -237,6 +237,27 @@ TEST_F(WeaponScreenTest, TheCarouselSnapsToTheNeighbourAfterFortyPercent) {
     EXPECT_FLOAT_EQ(RollingWeaponMenu::calcFunction(1.f, 0.8f), 0.4f);
 }
 
+// The power bar's background is as long as the weapon's top level against
+// the strongest weapon of the table: the strongest fills it, none runs past
+// it, and the weakest still shows a bar a player can read.
+TEST_F(WeaponScreenTest, PowerBarsAreMeasuredAgainstTheStrongestWeapon) {
+    openScreen();
+    Node* background = find("atkPower_bg");
+    ASSERT_NE(background, nullptr);
+    float longest = 0.f, shortest = 2.f;
+    ASSERT_FALSE(screen->getItems().empty());
+    for (const auto& entry : screen->getItems()) {  // the carousel's weapons
+        screen->changeShowWeapon(entry.first);
+        SCOPED_TRACE(entry.first);
+        EXPECT_LE(background->getScaleX(), 1.f);
+        longest = std::max(longest, background->getScaleX());
+        shortest = std::min(shortest, background->getScaleX());
+    }
+    EXPECT_FLOAT_EQ(longest, 1.f);
+    EXPECT_GT(shortest, 0.15f) << "a sliver of a bar";
+    EXPECT_GT(WeaponLayer::strongestTopPower(), 0.f);
+}
+
 TEST_F(WeaponScreenTest, UpgradesPayTheNextLevelAndStopAtTheTop) {
     openScreen();
     config()->addWeaponBySid(1);  // upgrades in gold: 300, 480, 770, 1230
