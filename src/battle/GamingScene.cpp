@@ -470,7 +470,7 @@ void GamingScene::reportMonsterKilled(int count) {
 
 Node* GamingScene::createFightGuide(std::function<void()> onEnd) {
     // one guide at a time; a guided monster goes straight on without one
-    if (getChildByName(GameGuideLayer::kName)) return nullptr;
+    if (getChildByName(GameGuideLayer::kName) || !GameGuideLayer::hasStepFor(getName())) return nullptr;
     GameGuideLayer* guide = GameGuideLayer::create(getName());
     if (!guide) return nullptr;
     if (onEnd) guide->setEndCallback([onEnd](const std::string&) { onEnd(); });
@@ -1064,20 +1064,33 @@ void GamingScene::runDelayGuide(float delay, const std::string& name) {
     // a guide already shown wins, now and when the time comes
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this, delay, name] {
         if (getChildByName(GameGuideLayer::kName)) return;
-        runAction(Sequence::create(DelayTime::create(std::max(0.f, delay - 0.1f)), CallFunc::create([this, name] {
-            if (getChildByName(GameGuideLayer::kName) || m_gameState != GameState::Playing) return;
-            // a step with nothing to show does not stop the battle
-            if (GameConfig::getInstance()->getGuideInfo(GameGuideLayer::currentGuideSid()).type == GameGuideInfo::End)
-                return;
-            GameGuideLayer* guide = GameGuideLayer::create(getName());
-            if (!guide) return;
-            pauseGameLogic(GameState::Paused);
-            setGameState(GameState::Paused);
-            m_guideName = name;
-            guide->setEndCallback([this](const std::string&) { guideEndFun(); });
-            addChild(guide, 100);
-        })));
+        runAction(Sequence::create(DelayTime::create(std::max(0.f, delay - 0.1f)),
+                                   CallFunc::create([this, name] { showDelayGuide(name); })));
     })));
+}
+
+void GamingScene::showDelayGuide(const std::string& name) {
+    if (getChildByName(GameGuideLayer::kName)) return;
+    switch (m_gameState) {
+    case GameState::Playing: break;
+    case GameState::Ready:
+    case GameState::Paused:
+    case GameState::SkillOffer:
+        // the player's pause or a skill offer is on: the guide comes when the
+        // battle plays again, so its steps are not lost for this battle
+        runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, name] { showDelayGuide(name); })));
+        return;
+    default: return;  // the battle is over
+    }
+    // a step with nothing to show here does not stop the battle
+    if (!GameGuideLayer::hasStepFor(getName())) return;
+    GameGuideLayer* guide = GameGuideLayer::create(getName());
+    if (!guide) return;
+    pauseGameLogic(GameState::Paused);
+    setGameState(GameState::Paused);
+    m_guideName = name;
+    guide->setEndCallback([this](const std::string&) { guideEndFun(); });
+    addChild(guide, 100);
 }
 
 void GamingScene::guideEndFun() {

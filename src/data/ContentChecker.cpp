@@ -21,6 +21,7 @@
 #include "data/XMLData.h"
 #include "data/XmlTable.h"
 #include "engine/platform/FileUtils.h"
+#include "services/GameArmatures.h"
 #include "services/GameSounds.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
@@ -1042,6 +1043,8 @@ struct ContentChecker::Impl {
         pass(pets, sentMonsters);
         art.checkTree();
         for (const char* sound : GameSounds::all()) art.expectFile(sound, "src/services/GameSounds.h", "sound", "sound");
+        for (const GameArmatures::Named& a : GameArmatures::all())
+            art.expectArmature(a.file, a.name, "src/services/GameArmatures.h", std::string("armature ") + a.name);
         walkCampaign(pets);
         checkPieceBudgets();
         const Snapshot zh = snapshot(pets);

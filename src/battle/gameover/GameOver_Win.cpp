@@ -276,11 +276,27 @@ void GameOver_Win::tabChanged(Node* sender, int touchEvent) {
 void GameOver_Win::onEnter() {
     GameOverBaseLayer::onEnter();
     uploadEfficiency();
-    // the tutorial's word on the first wins
+    // the tutorial's word on the first wins (a battle step never met, such as
+    // a bullet that was not shot down, is passed over)
+    GameGuideLayer::passUnreachedBattleSteps(m_playedStarID, m_playedTollgateIndex);
     const GameGuideInfo step = GameConfig::getInstance()->getGuideInfo(GameGuideLayer::currentGuideSid());
     if (m_layout && step.type != GameGuideInfo::End && step.target == "GameOverWinLayer" &&
-        step.desc == std::to_string(m_playedTollgateIndex) && !m_layout->getChildByName(GameGuideLayer::kName))
+        step.desc == std::to_string(m_playedTollgateIndex))
+        addGuideWhenFree();
+}
+
+void GameOver_Win::addGuideWhenFree() {
+    // the guide speaks once the screen has popped in and the news dialogs
+    // queued over it (a new cat level) have been closed: under them its paw
+    // could not be reached
+    runAction(Sequence::create(DelayTime::create(kGuideCheck), CallFunc::create([this] {
+        if (!m_layout || m_layout->getChildByName(GameGuideLayer::kName)) return;
+        if (m_dialogs && m_dialogs->getParent() && m_dialogs->getQueueSize() > 0) {
+            addGuideWhenFree();
+            return;
+        }
         if (GameGuideLayer* guide = GameGuideLayer::create("GameOverWinLayer")) m_layout->addChild(guide, 100);
+    })));
 }
 
 void GameOver_Win::onExit() { GameOverBaseLayer::onExit(); }

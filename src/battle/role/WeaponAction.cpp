@@ -16,6 +16,7 @@
 #include "battle/entity/BulletPool.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "services/GameArmatures.h"
 #include "services/GameSounds.h"
 
 using namespace engine;
@@ -281,7 +282,7 @@ void WeaponIceAction::shotAction(Entity* shooter, Vec2 v) {
 
 // --- torpedo ---
 
-WeaponTorpedoAction::WeaponTorpedoAction() : WeaponAction(BulletInfo::TypeTorpedo, "zdy_Animation") {}
+WeaponTorpedoAction::WeaponTorpedoAction() : WeaponAction(BulletInfo::TypeTorpedo, GameArmatures::kTorpedo.name) {}
 
 void WeaponTorpedoAction::shotAction(Entity* shooter, Vec2 v) {
     auto* role = dynamic_cast<WeaponShooter*>(shooter);

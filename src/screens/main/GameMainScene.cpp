@@ -143,6 +143,12 @@ bool GameMainScene::init() {
     }
     updateVideoDot();
     showStarTitle();
+    // a tutorial broken off on another screen goes on from here
+    if (const int step = GameGuideLayer::currentGuideSid(), resumed = GameGuideLayer::resumeStepOnHub(step);
+        resumed != step) {
+        log("GameMainScene: the tutorial left at step %d goes on at step %d", step, resumed);
+        GameGuideLayer::saveGuideSid(resumed);
+    }
     if (GameGuideLayer* guide = GameGuideLayer::create("GameMainScene")) m_root->addChild(guide, 100);
     // past the tutorial (step 93 on, stored as 2 * step + 100), the first
     // visit of a day opens the sign-in by itself
@@ -211,8 +217,12 @@ void GameMainScene::wireButtons() {
                 return;
             }
             if (name == "wuqi_bt") {
+                // the weapon screen tells the hub when it closes
                 if (!getChildByName("WeaponLayer"))
-                    if (WeaponLayer* weapons = WeaponLayer::create(true)) addChild(weapons, 5);
+                    if (WeaponLayer* weapons = WeaponLayer::create(true)) {
+                        weapons->bindCloseFun([this](const std::string& n) { childCloseCB(n); });
+                        addChild(weapons, 5);
+                    }
                 return;
             }
             if (name == "shangdian_bt") {

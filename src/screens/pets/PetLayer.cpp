@@ -18,6 +18,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "screens/dialogs/ScreenUi.h"
 #include "screens/store/PromptLayer.h"
 #include "screens/weapons/WeaponLayer.h"
@@ -139,7 +140,8 @@ bool PetLayer::init() {
 
 void PetLayer::onEnter() {
     Layer::onEnter();
-    // the tutorial adds its pointer here once it has a step on this screen
+    // the tutorial's steps here, once the screen has popped in
+    GameGuideLayer::addToScreen(m_root, "PetLayer", DialogAction::kTime + 0.1f);
 }
 
 void PetLayer::onExit() {

@@ -15,6 +15,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "screens/dialogs/ScreenUi.h"
 #include "screens/main/GameMainScene.h"
 #include "screens/store/PromptLayer.h"
@@ -29,6 +30,8 @@ using namespace screenui;
 
 namespace {
 const char* const kClick = GameSounds::kButtonClick;
+// the screen's open animation runs first
+constexpr float kGuideAfterOpen = DialogAction::kTime + 0.1f;
 
 std::string num(int n) { return std::to_string(n); }
 void setOn(ui::Widget* w, bool on) {
@@ -141,7 +144,11 @@ bool WeaponLayer::init(bool fromMainScene) {
     return true;
 }
 
-void WeaponLayer::onEnter() { Layer::onEnter(); }
+void WeaponLayer::onEnter() {
+    Layer::onEnter();
+    // the tutorial's steps here, once the screen has popped in
+    GameGuideLayer::addToScreen(m_root, "WeaponLayer", kGuideAfterOpen);
+}
 
 void WeaponLayer::onExit() {
     if (m_fromMainScene)
@@ -154,6 +161,8 @@ void WeaponLayer::childCloseCB(const std::string& name) {
     if (name != "UpLvLayer") return;
     // the figures may have grown while the dialog was open
     changeShowWeapon(m_selectedId);
+    // and the tutorial goes on here
+    GameGuideLayer::addToScreen(m_root, "WeaponLayer", 0.f);
 }
 
 void WeaponLayer::updateTextShow() { showPurse(m_gold, m_fish); }

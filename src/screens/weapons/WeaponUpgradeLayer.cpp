@@ -10,6 +10,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/guide/GameGuideLayer.h"
 #include "screens/dialogs/ScreenUi.h"
 #include "screens/store/PromptLayer.h"
 #include "services/GameSounds.h"
@@ -58,7 +59,11 @@ bool WeaponUpgradeLayer::init(int id) {
     return true;
 }
 
-void WeaponUpgradeLayer::onEnter() { Layer::onEnter(); }
+void WeaponUpgradeLayer::onEnter() {
+    Layer::onEnter();
+    // the tutorial's steps here, once the panel has popped in
+    GameGuideLayer::addToScreen(getChildByName("WeaponUpgradeLayerCsb"), "UpLvLayer", DialogAction::kTime + 0.1f);
+}
 
 void WeaponUpgradeLayer::onExit() {
     tellClosed(m_closeFun, "UpLvLayer");
