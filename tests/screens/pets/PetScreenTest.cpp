@@ -132,6 +132,13 @@ TEST_P(PetScreenTest, BuyingAskForMoneyThenTheLevelAndNeverChargesTwice) {
         EXPECT_EQ(text("bf_jq"), std::to_string(static_cast<int>(pets()->getPet(c.pet)->getPrice())));
         EXPECT_EQ(find("s_jb")->isVisible(), pets()->getPet(c.pet)->getPriceType() == 4);
         EXPECT_EQ(find("s_yb")->isVisible(), pets()->getPet(c.pet)->getPriceType() == 3);
+        // the price starts right of its coin and stays inside the screen's frame
+        {
+            const Rect price = find("bf_jq")->getBoundingBox();
+            for (const char* icon : {"s_jb", "s_yb"})
+                EXPECT_GE(price.getMinX(), find(icon)->getBoundingBox().getMaxX()) << icon;
+            EXPECT_LE(price.getMaxX(), 690.f);  // the frame's white line
+        }
         // the level it asks for is written under a pet the player cannot buy yet
         EXPECT_EQ(find("bf_dj")->isVisible(), c.level < pets()->getPet(c.pet)->getNeedLv());
         press();
