@@ -90,10 +90,15 @@ void SignItem::changeItem(bool isSigned, bool canSign, int currentDay) {
     if (back) back->loadTexture("res/SignLayer/blank.png");
     auto* caption = seek<ui::TextWidgetBase>(m_root, "day_text");
     if (canSign && m_day == currentDay) {
-        if (caption) caption->setString(GameText::getInstance()->getText(1007));
+        // dark brown on today's orange tile, the pale gold of the others on theirs
+        if (caption) {
+            caption->setString(GameText::getInstance()->getText(1007));
+            caption->setColor(kTodayCaption);
+        }
         if (back) back->loadTexture("res/SignLayer/cur.png");
     } else if (caption) {
         caption->setString(dayCaption());
+        caption->setColor(kDayCaption);
     }
     if (m_reward.type < 1) show(m_root, "num_text", false);
 }
