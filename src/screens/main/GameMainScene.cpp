@@ -144,11 +144,7 @@ bool GameMainScene::init() {
     updateVideoDot();
     showStarTitle();
     // a tutorial broken off on another screen goes on from here
-    if (const int step = GameGuideLayer::currentGuideSid(), resumed = GameGuideLayer::resumeStepOnHub(step);
-        resumed != step) {
-        log("GameMainScene: the tutorial left at step %d goes on at step %d", step, resumed);
-        GameGuideLayer::saveGuideSid(resumed);
-    }
+    resumeGuide();
     if (GameGuideLayer* guide = GameGuideLayer::create("GameMainScene")) m_root->addChild(guide, 100);
     // past the tutorial (step 93 on, stored as 2 * step + 100), the first
     // visit of a day opens the sign-in by itself
@@ -367,10 +363,20 @@ void GameMainScene::updateGiftBag() {
     }
 }
 
+void GameMainScene::resumeGuide() {
+    const int step = GameGuideLayer::currentGuideSid();
+    const int resumed = GameGuideLayer::resumeStepOnHub(step);
+    if (resumed == step) return;
+    log("GameMainScene: the tutorial left at step %d goes on at step %d", step, resumed);
+    GameGuideLayer::saveGuideSid(resumed);
+}
+
 void GameMainScene::childCloseCB(const std::string& name) {
     if (name != "WeaponLayer" && name != "PetLayer") return;
-    // the guide goes on with its next step on the hub
+    // the guide goes on with its next step on the hub (or, when the screen
+    // was closed half-way through its steps, with the hub's step that opens it)
     if (!m_root || m_root->getChildByName(GameGuideLayer::kName)) return;
+    resumeGuide();
     if (GameGuideLayer* guide = GameGuideLayer::create("GameMainScene")) m_root->addChild(guide, 100);
 }
 

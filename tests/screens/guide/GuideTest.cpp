@@ -363,6 +363,22 @@ TEST_F(GuideTest, TheHubLeadsThroughWeaponsUpgradeAndPetsIntoLevelThree) {
     EXPECT_EQ(step(), 86);
 }
 
+TEST_F(GuideTest, TheWeaponScreenClosedHalfWayPointsTheHubAtItAgain) {
+    launch();
+    GameGuideLayer::saveGuideSid(63);
+    route(SceneTag::Login, SceneTag::Main);
+    waitForGuide(1.f);
+    FOLLOW_UNTIL(66);
+    seconds(0.5f);
+    // the roll's step lets other touches through: the screen's close button
+    tap(find("backBtn"));
+    seconds(0.5f);
+    EXPECT_EQ(find("WeaponLayer"), nullptr);
+    waitForGuide(1.f);
+    EXPECT_EQ(step(), 63);
+    EXPECT_EQ(guideScreen(), "GameMainScene");
+}
+
 TEST_F(GuideTest, LevelThreeShowsTheSkillsOneAfterTheOtherAndItsWinEndsTheGuide) {
     launch();
     GameConfig* config = GameConfig::getInstance();
