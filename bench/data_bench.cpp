@@ -1,5 +1,6 @@
 // The data layer's costs: the save cipher (beside libcrypto's DES-ECB), one
-// write of a full save, and the start-up load of every table.
+// write of a full save, the start-up load of every table, and the content
+// check (`vornpaw --check-content`: every table and the art they name).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "data/ContentChecker.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/StoreCipher.h"
@@ -155,6 +157,25 @@ void BM_LoadAllDataWarm(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAllDataWarm)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A check after the first: the pictures the layouts show are decoded once
+// per process (the first check, as the command runs it, also pays for
+// those; its time is the command's).
+void BM_ContentCheckWarm(benchmark::State& state) {
+    prepareFullSave();
+    static const bool warmed = [] {
+        GameConfig::getInstance()->resetForTesting();
+        return ContentChecker().check().empty();
+    }();
+    benchmark::DoNotOptimize(warmed);
+    size_t problems = 0;
+    for (auto _ : state) {
+        GameConfig::getInstance()->resetForTesting();
+        problems = ContentChecker().check().size();
+    }
+    state.counters["problems"] = static_cast<double>(problems);
+}
+BENCHMARK(BM_ContentCheckWarm)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -40,7 +40,8 @@ const Verb kVerbs[] = {
     {"wait-widget", 1, 2}, {"screenshot", 1, 1},     {"drag", 4, 4},          {"expect-text", 2, 64},
     {"expect", 3, 3},      {"remember", 2, 2},        {"frame", 1, 1},         {"language", 1, 1},
     {"restart", 0, 0},     {"autoplay", 1, 1},
-    {"tap-guide", 0, 1},     {"expect-guide-step", 1, 1},
+    {"tap-guide", 0, 1},     {"expect-guide-step", 1, 1}, {"wait-guide", 0, 1},
+    {"follow-guide", 1, 2},
 };
 // the battle's states in their order, as `expect battle-state == Paused` names them
 const char* const kStates[] = {"Ready", "Playing", "Paused", "SkillOffer", "WinDelay", "Win", "LoseDelay", "Lose"};
@@ -187,7 +188,8 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
                                " argument(s), not " + std::to_string(c.args.size()));
         double value = 0;
         const bool numeric = c.verb == "wait" || c.verb == "frames" || c.verb == "tap-at" || c.verb == "drag" ||
-                             c.verb == "tap-guide" || c.verb == "expect-guide-step";
+                             c.verb == "tap-guide" || c.verb == "expect-guide-step" || c.verb == "wait-guide" ||
+                             c.verb == "follow-guide";
         for (size_t i = 0; numeric && i < c.args.size(); ++i)
             if (!toNumber(c.args[i], value) || value < 0) return fail(c, "\"" + c.args[i] + "\" is not a number of 0 or more");
         if ((c.verb == "wait-scene" || c.verb == "wait-widget") && c.args.size() == 2 &&
@@ -419,6 +421,44 @@ bool ScriptRunner::runCommandLines(Application& app, HeadlessBackend& backend) {
 
 bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& backend) {
     auto step = [&](int n) { backend.stepFrames(n, kFrame, &app); };
+    if (c.verb == "follow-guide") {
+        // tap wherever the guide asks until its saved step reaches the one
+        // given: steps that may or may not come (a bullet shot down) pass
+        const int until = std::atoi(c.args[0].c_str());
+        const double limit = c.args.size() > 1 ? std::atof(c.args[1].c_str()) : kDefaultWaitLimit;
+        const int most = framesFor(limit);
+        Vec2 point;
+        for (int i = 0; i <= most && GameGuideLayer::currentGuideSid() < until; ++i) {
+            if (!guidePoint(point)) {
+                step(1);
+                continue;
+            }
+            m_lastTap = point;
+            backend.touchBegan(0, point);
+            step(3);
+            backend.touchEnded(0, point);
+            step(1);
+            i += 3;
+        }
+        if (GameGuideLayer::currentGuideSid() < until)
+            return fail(c, "the guide did not reach step " + c.args[0] + " within " +
+                               std::to_string(static_cast<int>(std::ceil(limit))) + " s (scene " + currentSceneName() +
+                               ", step " + std::to_string(GameGuideLayer::currentGuideSid()) + ")");
+        return true;
+    }
+    if (c.verb == "wait-guide") {
+        // until the guide asks for a tap (a picture of the step, say), no tap
+        const double limit = c.args.empty() ? kDefaultWaitLimit : std::atof(c.args[0].c_str());
+        const int most = framesFor(limit);
+        Vec2 point;
+        bool asked = false;
+        for (int i = 0; i <= most && !(asked = guidePoint(point)); ++i) step(1);
+        if (!asked)
+            return fail(c, "the guide asked for no tap within " + std::to_string(static_cast<int>(std::ceil(limit))) +
+                               " s (scene " + currentSceneName() + ", step " +
+                               std::to_string(GameGuideLayer::currentGuideSid()) + ")");
+        return true;
+    }
     if (c.verb == "tap" || c.verb == "tap-at" || c.verb == "tap-guide") {
         Vec2 point;
         if (c.verb == "tap-guide") {

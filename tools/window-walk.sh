@@ -14,7 +14,7 @@ bin="${2:-build/debug/desktop/vornpaw}"
 mkdir -p "$out"
 data="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
-SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$bin" --autoplay --seed 1 --language "${LANGUAGE_CODE:-en}" \
+SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$bin" --autoplay --guide done --seed 1 --language "${LANGUAGE_CODE:-en}" \
     --verbose --data-dir "$data" >"$out/window.log" 2>&1 &
 pid=$!
 

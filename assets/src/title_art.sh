@@ -16,10 +16,17 @@ convert -size 720x1280 gradient:'#1b2a59'-'#5b3d82' \
   -fill '#ffd1e6' -pointsize 36 -annotate +0+345 'the turret cat' \
   "$out/res/BeginScene/begin_bg.png"
 
-# start button: a rounded pill with a play mark
-convert -size 300x120 xc:none -fill '#ff9f1c' -stroke '#7a3e00' -strokewidth 6 \
-  -draw 'roundrectangle 4,4 295,115 55,55' -stroke none -fill white -font "$font" -pointsize 54 \
-  -gravity center -annotate +0+0 'START' "$out/res/BeginScene/begin_bt.png"
+# start button: a rounded pill with its word, in Chinese in res/ and in
+# English in english/res/ (the English search path comes first)
+cjk=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+mkdir -p "$out/english/res/BeginScene"
+start_button() {  # FONT POINTSIZE STROKE WORD OUT (the stroke thickens the light Chinese face)
+  convert -size 300x120 xc:none -fill '#ff9f1c' -stroke '#7a3e00' -strokewidth 6 \
+    -draw 'roundrectangle 4,4 295,115 55,55' -stroke white -strokewidth "$3" -fill white -font "$1" \
+    -pointsize "$2" -gravity center -annotate +0+0 "$4" "$5"
+}
+start_button "$cjk" 62 2.5 '开始' "$out/res/BeginScene/begin_bt.png"
+start_button "$font" 54 0 'START' "$out/english/res/BeginScene/begin_bt.png"
 
 # social login: a blue disc with an f
 convert -size 120x120 xc:none -fill '#3b5998' -stroke white -strokewidth 5 -draw 'circle 60,60 60,5' \

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -85,6 +86,65 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The texture a sheet names in its metadata (relative to the sheet's
+// folder), else the sheet's own name with ".png".
+std::string textureOf(const tinyxml2::XMLDocument& doc, const std::string& path) {
+    const XMLElement* root = doc.RootElement() ? doc.RootElement()->FirstChildElement("dict") : nullptr;
+    const auto top = dictEntries(root);
+    const auto meta = dictEntries(entry(top, "metadata"));
+    std::string textureName = textOf(entry(meta, "realTextureFileName"));
+    if (textureName.empty()) textureName = textOf(entry(meta, "textureFileName"));
+    if (!textureName.empty()) return folderOf(path) + textureName;
+    const size_t dot = path.find_last_of('.');
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + ".png";
+}
+
+struct FrameFields {
+    Rect rect;
+    Vec2 offset;
+    Size source;
+    bool rotated = false;
+};
+
+// Calls `each` with every frame of the sheet, in name order, with its
+// fields, or null for a frame that is malformed. False when the sheet has
+// no "frames" dictionary.
+bool readFrames(const tinyxml2::XMLDocument& doc,
+                const std::function<void(const std::string&, const FrameFields*)>& each) {
+    const XMLElement* root = doc.RootElement();
+    if (root && std::string(root->Name()) == "plist") root = root->FirstChildElement("dict");
+    const auto top = dictEntries(root);
+    const XMLElement* framesDict = entry(top, "frames");
+    if (!framesDict) return false;
+    for (const auto& item : dictEntries(framesDict)) {
+        const auto f = dictEntries(item.second);
+        FrameFields fields;
+        bool ok = false;
+        if (const XMLElement* frame = entry(f, "frame")) {
+            // format 1 and 2
+            ok = readRect(frame, &fields.rect);
+            readPair(entry(f, "offset"), &fields.offset.x, &fields.offset.y);
+            readPair(entry(f, "sourceSize"), &fields.source.width, &fields.source.height);
+            fields.rotated = boolOf(entry(f, "rotated"));
+        } else if (const XMLElement* textureRect = entry(f, "textureRect")) {
+            // format 3
+            ok = readRect(textureRect, &fields.rect);
+            readPair(entry(f, "spriteOffset"), &fields.offset.x, &fields.offset.y);
+            readPair(entry(f, "spriteSourceSize"), &fields.source.width, &fields.source.height);
+            fields.rotated = boolOf(entry(f, "textureRotated"));
+        } else if (entry(f, "width")) {
+            // format 0: plain numbers
+            fields.rect = Rect(numberOf(entry(f, "x")), numberOf(entry(f, "y")), numberOf(entry(f, "width")),
+                               numberOf(entry(f, "height")));
+            fields.offset = Vec2(numberOf(entry(f, "offsetX")), numberOf(entry(f, "offsetY")));
+            fields.source = Size(numberOf(entry(f, "originalWidth")), numberOf(entry(f, "originalHeight")));
+            ok = fields.rect.size.width > 0 && fields.rect.size.height > 0;
+        }
+        each(item.first, ok ? &fields : nullptr);
+    }
+    return true;
+}
+
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -108,25 +168,38 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: cannot parse %s", path.c_str());
         return false;
     }
-    // the texture the metadata names, else the sheet's own name as .png
-    const XMLElement* root = doc.RootElement() ? doc.RootElement()->FirstChildElement("dict") : nullptr;
-    const auto top = dictEntries(root);
-    const auto meta = dictEntries(entry(top, "metadata"));
-    std::string textureName = textOf(entry(meta, "realTextureFileName"));
-    if (textureName.empty()) textureName = textOf(entry(meta, "textureFileName"));
-    std::string texturePath;
-    if (!textureName.empty()) {
-        texturePath = folderOf(path) + textureName;
-    } else {
-        const size_t dot = path.find_last_of('.');
-        texturePath = (dot == std::string::npos ? path : path.substr(0, dot)) + ".png";
-    }
+    const std::string texturePath = textureOf(doc, path);
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) {
         log("SpriteFrameCache: texture %s of %s not found", texturePath.c_str(), path.c_str());
         return false;
     }
     return addSpriteFramesWithData(xml, texture, path);
+}
+
+bool SpriteFrameCache::readSheet(const std::string& plist, SheetContents& out, std::string& error) {
+    out = SheetContents();
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(plist);
+    if (path.empty()) {
+        error = "not found";
+        return false;
+    }
+    const std::string xml = FileUtils::getInstance()->getStringFromFile(path);
+    tinyxml2::XMLDocument doc;
+    if (xml.empty() || doc.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS) {
+        error = "not a property list";
+        return false;
+    }
+    out.texture = textureOf(doc, path);
+    const bool any = readFrames(doc, [&](const std::string& name, const FrameFields* f) {
+        if (f) out.frames.push_back(name);
+        else out.malformed.push_back(name);
+    });
+    if (!any) {
+        error = "has no frames";
+        return false;
+    }
+    return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
@@ -155,51 +228,23 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, Texture2D
         log("SpriteFrameCache: cannot parse %s", plistPath.c_str());
         return false;
     }
-    const XMLElement* root = doc.RootElement();
-    if (root && std::string(root->Name()) == "plist") root = root->FirstChildElement("dict");
-    const auto top = dictEntries(root);
-    const XMLElement* framesDict = entry(top, "frames");
-    if (!framesDict) {
+    std::vector<std::string> names;
+    size_t added = 0;
+    const bool any = readFrames(doc, [&](const std::string& name, const FrameFields* f) {
+        if (!f) {
+            log("SpriteFrameCache: frame %s of %s is malformed", name.c_str(), plistPath.c_str());
+            return;
+        }
+        m_frames[name] = SpriteFrame::create(texture, f->rect, f->rotated, f->offset, f->source);
+        names.push_back(name);
+        ++added;
+    });
+    if (!any) {
         log("SpriteFrameCache: %s has no frames", plistPath.c_str());
         return false;
     }
-    std::vector<std::string>& names = m_framesOfFile[plistPath];
-    size_t added = 0;
-    for (const auto& item : dictEntries(framesDict)) {
-        const auto f = dictEntries(item.second);
-        Rect rect;
-        Vec2 offset;
-        Size source;
-        bool rotated = false;
-        bool ok = false;
-        if (const XMLElement* frame = entry(f, "frame")) {
-            // format 1 and 2
-            ok = readRect(frame, &rect);
-            readPair(entry(f, "offset"), &offset.x, &offset.y);
-            readPair(entry(f, "sourceSize"), &source.width, &source.height);
-            rotated = boolOf(entry(f, "rotated"));
-        } else if (const XMLElement* textureRect = entry(f, "textureRect")) {
-            // format 3
-            ok = readRect(textureRect, &rect);
-            readPair(entry(f, "spriteOffset"), &offset.x, &offset.y);
-            readPair(entry(f, "spriteSourceSize"), &source.width, &source.height);
-            rotated = boolOf(entry(f, "textureRotated"));
-        } else if (entry(f, "width")) {
-            // format 0: plain numbers
-            rect = Rect(numberOf(entry(f, "x")), numberOf(entry(f, "y")), numberOf(entry(f, "width")),
-                        numberOf(entry(f, "height")));
-            offset = Vec2(numberOf(entry(f, "offsetX")), numberOf(entry(f, "offsetY")));
-            source = Size(numberOf(entry(f, "originalWidth")), numberOf(entry(f, "originalHeight")));
-            ok = rect.size.width > 0 && rect.size.height > 0;
-        }
-        if (!ok) {
-            log("SpriteFrameCache: frame %s of %s is malformed", item.first.c_str(), plistPath.c_str());
-            continue;
-        }
-        m_frames[item.first] = SpriteFrame::create(texture, rect, rotated, offset, source);
-        names.push_back(item.first);
-        ++added;
-    }
+    std::vector<std::string>& kept = m_framesOfFile[plistPath];
+    kept.insert(kept.end(), names.begin(), names.end());
     return added > 0;
 }
 

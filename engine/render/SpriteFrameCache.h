@@ -30,6 +30,17 @@ public:
     bool addSpriteFramesWithData(const std::string& xml, Texture2D* texture, const std::string& plistPath);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
+    // What a sheet holds, read as addSpriteFramesWithFile reads it but
+    // without loading the texture or adding a frame: the texture's path and
+    // the frame names (the malformed ones apart). False, with the reason,
+    // when the sheet is missing, is no property list or has no frames.
+    struct SheetContents {
+        std::string texture;
+        std::vector<std::string> frames;
+        std::vector<std::string> malformed;
+    };
+    static bool readSheet(const std::string& plist, SheetContents& out, std::string& error);
+
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null when unknown.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;

@@ -31,6 +31,7 @@ constexpr int kMaxDepth = 64;
 struct Context {
     std::string source;                 // the file being read, for log lines
     std::vector<std::string> includes;  // files being read, outermost first
+    std::vector<LayoutAsset>* assets = nullptr;  // listAssets: what the nodes name
 };
 
 // --- field readers: a field of the wrong kind is logged and left out --------
@@ -163,6 +164,26 @@ TextureResType resTypeOf(const std::string& name) {
 }
 std::string stripHash(const std::string& name) { return !name.empty() && name[0] == '#' ? name.substr(1) : name; }
 
+// What a node names, for listAssets.
+void noteAsset(const Context& ctx, const json& j, const char* field, LayoutAsset::Kind kind, const std::string& name,
+               const std::string& armature = std::string()) {
+    if (!ctx.assets || name.empty()) return;
+    LayoutAsset a;
+    a.kind = kind;
+    a.name = name;
+    a.layout = ctx.source;
+    a.node = nodeLabel(j);
+    a.field = field;
+    a.armature = armature;
+    ctx.assets->push_back(std::move(a));
+}
+
+// A picture name: a file, or "#frame"
+void notePicture(const Context& ctx, const json& j, const char* field, const std::string& name) {
+    noteAsset(ctx, j, field, resTypeOf(name) == TextureResType::PLIST ? LayoutAsset::Kind::Frame : LayoutAsset::Kind::Picture,
+              stripHash(name));
+}
+
 // --- per-type fields ---------------------------------------------------------
 
 void applyWidgetFields(const Context& ctx, const json& j, Widget* w) {
@@ -182,7 +203,10 @@ void applyPanelFields(const Context& ctx, const json& j, Layout* panel) {
     int opacity;
     if (readInt(ctx, j, "backgroundOpacity", opacity)) panel->setBackGroundColorOpacity(uint8_t(std::clamp(opacity, 0, 255)));
     std::string image;
-    if (readString(ctx, j, "backgroundImage", image)) panel->setBackGroundImage(stripHash(image), resTypeOf(image));
+    if (readString(ctx, j, "backgroundImage", image)) {
+        notePicture(ctx, j, "backgroundImage", image);
+        panel->setBackGroundImage(stripHash(image), resTypeOf(image));
+    }
     bool clip;
     if (readBool(ctx, j, "clipping", clip)) panel->setClippingEnabled(clip);
     applyScale9(ctx, j, panel);
@@ -290,6 +314,8 @@ Sprite* makeSprite(const Context& ctx, const json& j) {
     } else {
         wrongKind(ctx, j, "sprite", "a file name or {\"file\"} / {\"frame\"}");
     }
+    if (!frame.empty()) noteAsset(ctx, j, "sprite", LayoutAsset::Kind::Frame, frame);
+    else noteAsset(ctx, j, "sprite", LayoutAsset::Kind::Picture, file);
     Sprite* s = nullptr;
     if (!frame.empty()) s = Sprite::createWithSpriteFrameName(frame);
     else if (!file.empty()) s = Sprite::create(file);
@@ -322,6 +348,9 @@ Node* makeTyped(const Context& ctx, const json& j, const std::string& type) {
         readString(ctx, j, "normal", normal);
         readString(ctx, j, "pressed", pressed);
         readString(ctx, j, "disabled", disabled);
+        notePicture(ctx, j, "normal", normal);
+        notePicture(ctx, j, "pressed", pressed);
+        notePicture(ctx, j, "disabled", disabled);
         if (!normal.empty()) b->loadTextureNormal(stripHash(normal), resTypeOf(normal));
         if (!pressed.empty()) b->loadTexturePressed(stripHash(pressed), resTypeOf(pressed));
         if (!disabled.empty()) b->loadTextureDisabled(stripHash(disabled), resTypeOf(disabled));
@@ -330,7 +359,10 @@ Node* makeTyped(const Context& ctx, const json& j, const std::string& type) {
         if (readNumber(ctx, j, "fontSize", size)) b->setTitleFontSize(size);
         Color3B c;
         if (readColor(ctx, j, "textColor", c)) b->setTitleColor(c);
-        if (readString(ctx, j, "font", s)) b->setTitleFontName(s);
+        if (readString(ctx, j, "font", s)) {
+            noteAsset(ctx, j, "font", LayoutAsset::Kind::Font, s);
+            b->setTitleFontName(s);
+        }
         if (readString(ctx, j, "text", s)) b->setTitleText(s);
         bool zoom;
         if (readBool(ctx, j, "pressedAction", zoom)) b->setPressedActionEnabled(zoom);
@@ -338,7 +370,10 @@ Node* makeTyped(const Context& ctx, const json& j, const std::string& type) {
     }
     if (type == "ImageView") {
         ImageView* v = ImageView::create();
-        if (readString(ctx, j, "image", s) && !s.empty()) v->loadTexture(stripHash(s), resTypeOf(s));
+        if (readString(ctx, j, "image", s) && !s.empty()) {
+            notePicture(ctx, j, "image", s);
+            v->loadTexture(stripHash(s), resTypeOf(s));
+        }
         applyScale9(ctx, j, v);
         return v;
     }
@@ -346,7 +381,10 @@ Node* makeTyped(const Context& ctx, const json& j, const std::string& type) {
         Text* t = Text::create();
         float size;
         if (readNumber(ctx, j, "fontSize", size)) t->setFontSize(size);
-        if (readString(ctx, j, "font", s)) t->setFontName(s);
+        if (readString(ctx, j, "font", s)) {
+            noteAsset(ctx, j, "font", LayoutAsset::Kind::Font, s);
+            t->setFontName(s);
+        }
         Color3B c;
         if (readColor(ctx, j, "textColor", c)) t->setTextColor(Color4B(c, 255));
         if (readString(ctx, j, "hAlign", s)) {
@@ -371,7 +409,10 @@ Node* makeTyped(const Context& ctx, const json& j, const std::string& type) {
         std::string text;
         readString(ctx, j, "text", text);
         t->setString(text);
-        if (readString(ctx, j, "font", s)) t->setFntFile(s);
+        if (readString(ctx, j, "font", s)) {
+            noteAsset(ctx, j, "font", LayoutAsset::Kind::BitmapFont, s);
+            t->setFntFile(s);
+        }
         return t;
     }
     if (type == "TextAtlas") {
@@ -385,6 +426,7 @@ Node* makeTyped(const Context& ctx, const json& j, const std::string& type) {
             readInt(ctx, *map, "itemWidth", w);
             readInt(ctx, *map, "itemHeight", h);
             readString(ctx, *map, "startChar", start);
+            noteAsset(ctx, j, "charMap", LayoutAsset::Kind::CharMap, file);
             t->setProperty(text, file, w, h, start);
         } else {
             t->setString(text);
@@ -393,7 +435,10 @@ Node* makeTyped(const Context& ctx, const json& j, const std::string& type) {
     }
     if (type == "LoadingBar") {
         LoadingBar* bar = LoadingBar::create();
-        if (readString(ctx, j, "image", s) && !s.empty()) bar->loadTexture(stripHash(s), resTypeOf(s));
+        if (readString(ctx, j, "image", s) && !s.empty()) {
+            notePicture(ctx, j, "image", s);
+            bar->loadTexture(stripHash(s), resTypeOf(s));
+        }
         applyScale9(ctx, j, bar);
         if (readString(ctx, j, "direction", s)) {
             if (s == "left") bar->setDirection(LoadingBar::Direction::LEFT);
@@ -422,8 +467,22 @@ Node* makeTyped(const Context& ctx, const json& j, const std::string& type) {
         applyTableFields(ctx, j, table);
         return table;
     }
-    if (type == "Armature") return detail::createArmatureNode(j, ctx.source);
-    if (type == "Particle") return detail::createParticleNode(j, ctx.source);
+    if (type == "Armature") {
+        if (const json* a = ctx.assets ? readObject(ctx, j, "armature") : nullptr) {
+            std::string file, name;
+            readString(ctx, *a, "file", file);
+            readString(ctx, *a, "name", name);
+            noteAsset(ctx, j, "armature", LayoutAsset::Kind::Armature, file.empty() ? name : file, name);
+        }
+        return detail::createArmatureNode(j, ctx.source);
+    }
+    if (type == "Particle") {
+        auto it = ctx.assets ? j.find("particle") : j.end();
+        if (it != j.end() && it->is_string()) noteAsset(ctx, j, "particle", LayoutAsset::Kind::Particle, it->get<std::string>());
+        else if (it != j.end() && it->is_object() && it->contains("file") && (*it)["file"].is_string())
+            noteAsset(ctx, j, "particle", LayoutAsset::Kind::Particle, (*it)["file"].get<std::string>());
+        return detail::createParticleNode(j, ctx.source);
+    }
     return nullptr;
 }
 
@@ -497,6 +556,7 @@ Node* buildInclude(const json& j, Context& ctx, int depth) {
         log("LayoutLoader: %s: %s includes itself; using a plain Node", ctx.source.c_str(), file.c_str());
         return Node::create();
     }
+    noteAsset(ctx, j, "file", LayoutAsset::Kind::Layout, file);
     const std::string outer = ctx.source;
     std::string error;
     Node* n = loadFile(file, ctx, depth, error);
@@ -602,6 +662,16 @@ Node* LayoutLoader::createNodeFromString(const std::string& text, const std::str
     Node* n = buildRoot(text, ctx, 0, error);
     if (!n) log("LayoutLoader: cannot load %s: %s", source.c_str(), error.c_str());
     return n;
+}
+
+bool LayoutLoader::listAssets(const std::string& file, std::vector<LayoutAsset>& out, std::string* error) {
+    out.clear();
+    Context ctx;
+    ctx.assets = &out;
+    std::string why;
+    RefPtr<Node> n(loadFile(file, ctx, 0, why));
+    if (!n && error) *error = why;
+    return n != nullptr;
 }
 
 Node* LayoutLoader::seekNodeByName(Node* root, const std::string& name) {

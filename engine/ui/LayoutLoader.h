@@ -7,10 +7,31 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
 namespace engine::ui {
+
+// One asset a layout names, as the loader reads it.
+struct LayoutAsset {
+    enum class Kind {
+        Picture,     // a picture file
+        Frame,       // a frame of the sprite-frame cache ("#name" in the file)
+        Font,        // a TrueType font file of a text or a button title
+        BitmapFont,  // a bitmap font (".fnt")
+        CharMap,     // the picture of a character-map text
+        Layout,      // another layout file, built in place of the node
+        Armature,    // an armature export; `armature` is the armature's name
+        Particle,    // a particle system
+    };
+    Kind kind = Kind::Picture;
+    std::string name;      // the asset path, or the frame's name without "#"
+    std::string layout;    // the file that names it (an included file names its own)
+    std::string node;      // the naming node's name ("" when it has none)
+    std::string field;     // the field, e.g. "normal", "backgroundImage", "charMap"
+    std::string armature;  // Armature: the armature's name in the export
+};
 
 class LayoutLoader {
 public:
@@ -18,6 +39,13 @@ public:
     static Node* createNode(const std::string& file);
     // The same from text; `source` names it in log lines.
     static Node* createNodeFromString(const std::string& text, const std::string& source = "<text>");
+
+    // Every asset the file and the files it includes name, in reading
+    // order, read as createNode reads them (the nodes are built, then let
+    // go). False, with the reason in `error`, when the file itself cannot be
+    // read; what its included files lack is in the list, for the caller to
+    // look up.
+    static bool listAssets(const std::string& file, std::vector<LayoutAsset>& out, std::string* error = nullptr);
 
     // Depth first, the root included; null when nothing matches.
     static Node* seekNodeByName(Node* root, const std::string& name);

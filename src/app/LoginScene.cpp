@@ -18,14 +18,15 @@
 #include "engine/ui/Button.h"
 #include "screens/dialogs/SetingLayer.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClickSound = "music/button_click.mp3";
-const char* const kTitleMusic = "music/main_interface.mp3";
+const char* const kClickSound = GameSounds::kButtonClick;
+const char* const kTitleMusic = GameSounds::kTitleMusic;
 const char* const kLastLoginKey = "dsakoiqwioncvjfs";
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "engine/text/Label.h"
 #include "screens/main/GameMainScene.h"
 #include "screens/starmap/DuplicateChoiceScene.h"
+#include "services/GameArmatures.h"
 #include "services/GameMusicTools.h"
 
 using namespace engine;
@@ -83,9 +84,7 @@ std::vector<std::string> armatureCandidatesFor(SceneTag tag) {
                             "csm_Animation", "zy_Animation", "cs2_Animation", "weapon_Animation", "zdy2_Animation"});
             break;
         case SceneTag::Gaming: {
-            names = {"game/animation/bomb/1_baozha_Animation.ExportJson",
-                     "game/animation/frozen/2_bingdon_Animation.ExportJson",
-                     "game/animation/shield/3_huzhao_Animation.ExportJson", "game/bullets/zdy_Animation.ExportJson"};
+            for (const GameArmatures::Named& a : GameArmatures::all()) names.push_back(a.file);
             names.push_back(config->getRoleInfo(config->getCurCatSkinSid()).file);
             if (followingPetLookup()) {
                 const int pet = followingPetLookup()();

@@ -43,6 +43,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "screens/guide/GameGuideLayer.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 using engine::ui::LayoutLoader;
@@ -250,7 +251,7 @@ void GamingScene::startGame(int starID, int tollgateIndex) {
     // whoever fires it
     registerBulletClasses();
     GameGlobal::getInstance()->setEnemySpeedFactor(1.0f);
-    GameMusicTools::getInstance()->playBgMusic("music/gamefight_music.mp3");
+    GameMusicTools::getInstance()->playBgMusic(GameSounds::kBattleMusic);
     m_gameOverInfos.clear();
     m_loseReason = 0;
     if (tollgateIndex != 0) {
@@ -408,7 +409,7 @@ void GamingScene::gameGoOn() {
     addChild(RoleControlLayer::create(m_role.get()), 6, "roleControl");
     removeChildByName("gameover_layer");
     GameGlobal::getInstance()->setEnemySpeedFactor(1.0f);
-    GameMusicTools::getInstance()->playBgMusic("music/gamefight_music.mp3");
+    GameMusicTools::getInstance()->playBgMusic(GameSounds::kBattleMusic);
     setGameState(GameState::Ready);
     changeState(GameState::Playing);
     schedule([this](float dt) { gameUpdate(dt); }, 0.f, kUpdateKey);
@@ -469,7 +470,7 @@ void GamingScene::reportMonsterKilled(int count) {
 
 Node* GamingScene::createFightGuide(std::function<void()> onEnd) {
     // one guide at a time; a guided monster goes straight on without one
-    if (getChildByName(GameGuideLayer::kName)) return nullptr;
+    if (getChildByName(GameGuideLayer::kName) || !GameGuideLayer::hasStepFor(getName())) return nullptr;
     GameGuideLayer* guide = GameGuideLayer::create(getName());
     if (!guide) return nullptr;
     if (onEnd) guide->setEndCallback([onEnd](const std::string&) { onEnd(); });
@@ -921,11 +922,11 @@ void GamingScene::gameOver() {
             if (award.taskid == 0 || tasks->getAwardInfo(GameTaskInfo(award))) settlement.awards.push_back(award);
         if (m_role) settlement.collected = m_role->getCollectedItems();
         settlement.star = calculateStar();
-        GameMusicTools::getInstance()->playSoundEffect("music/effect_tollgate_win.mp3", 0, false, 0.1f);
+        GameMusicTools::getInstance()->playSoundEffect(GameSounds::kLevelWon, 0, false, 0.1f);
     } else {
         settlement.type = TollgateSettlement::SettlementLose;
         settlement.failReason = m_loseReason;
-        GameMusicTools::getInstance()->playSoundEffect("music/effect_tollgate_lose.mp3", 0, false, 0.1f);
+        GameMusicTools::getInstance()->playSoundEffect(GameSounds::kLevelLost, 0, false, 0.1f);
     }
     if (Layer* layer = GameOverFactory::getInstance()->createOverLayer(settlement)) {
         removeChildByName("gameover_layer");
@@ -1063,20 +1064,33 @@ void GamingScene::runDelayGuide(float delay, const std::string& name) {
     // a guide already shown wins, now and when the time comes
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this, delay, name] {
         if (getChildByName(GameGuideLayer::kName)) return;
-        runAction(Sequence::create(DelayTime::create(std::max(0.f, delay - 0.1f)), CallFunc::create([this, name] {
-            if (getChildByName(GameGuideLayer::kName) || m_gameState != GameState::Playing) return;
-            // a step with nothing to show does not stop the battle
-            if (GameConfig::getInstance()->getGuideInfo(GameGuideLayer::currentGuideSid()).type == GameGuideInfo::End)
-                return;
-            GameGuideLayer* guide = GameGuideLayer::create(getName());
-            if (!guide) return;
-            pauseGameLogic(GameState::Paused);
-            setGameState(GameState::Paused);
-            m_guideName = name;
-            guide->setEndCallback([this](const std::string&) { guideEndFun(); });
-            addChild(guide, 100);
-        })));
+        runAction(Sequence::create(DelayTime::create(std::max(0.f, delay - 0.1f)),
+                                   CallFunc::create([this, name] { showDelayGuide(name); })));
     })));
+}
+
+void GamingScene::showDelayGuide(const std::string& name) {
+    if (getChildByName(GameGuideLayer::kName)) return;
+    switch (m_gameState) {
+    case GameState::Playing: break;
+    case GameState::Ready:
+    case GameState::Paused:
+    case GameState::SkillOffer:
+        // the player's pause or a skill offer is on: the guide comes when the
+        // battle plays again, so its steps are not lost for this battle
+        runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, name] { showDelayGuide(name); })));
+        return;
+    default: return;  // the battle is over
+    }
+    // a step with nothing to show here does not stop the battle
+    if (!GameGuideLayer::hasStepFor(getName())) return;
+    GameGuideLayer* guide = GameGuideLayer::create(getName());
+    if (!guide) return;
+    pauseGameLogic(GameState::Paused);
+    setGameState(GameState::Paused);
+    m_guideName = name;
+    guide->setEndCallback([this](const std::string&) { guideEndFun(); });
+    addChild(guide, 100);
 }
 
 void GamingScene::guideEndFun() {
@@ -1092,7 +1106,7 @@ void GamingScene::guideEndFun() {
 // input
 
 void GamingScene::pauseButtonClicked() {
-    GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+    GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
     if (m_gameState == GameState::Playing) changeState(GameState::Paused);
 }
 

@@ -154,6 +154,9 @@ public:
     // The end of a delayed guide: the battle plays on, "skill1" is followed
     // by "skill2" and that by the unnamed one.
     void guideEndFun();
+    // The timed guide's moment: shown while the battle plays, put off while
+    // it is paused, dropped once it is over.
+    void showDelayGuide(const std::string& name);
 
     // The star count of a won battle (1 to 3).
     int calculateStar() const;

@@ -12,11 +12,18 @@
 #include <unistd.h>
 
 #include "app/StringUtils.h"
+#include "data/AssetChecker.h"
+#include "data/CatSkin.h"
+#include "data/StarData.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/GameGuideInfo.h"
 #include "data/XMLData.h"
 #include "data/XmlTable.h"
 #include "engine/platform/FileUtils.h"
+#include "services/GameArmatures.h"
+#include "services/GameSounds.h"
+#include "services/GameText.h"
 #include "services/LocaleManager.h"
 
 namespace {
@@ -136,6 +143,8 @@ struct PetRow {
     int needLv = 0;
     int atkType = 0;
     std::string name;
+    std::string styleIcon;
+    std::string desc;
 };
 
 // The pet table, read with the game's table rules (rows from the first
@@ -154,6 +163,8 @@ std::vector<PetRow> loadPets() {
         p.needLv = xmltable::attrInt(e, "needLv");
         p.name = xmltable::attrStr(e, "name");
         p.atkType = xmltable::attrInt(e, "atkType");
+        p.styleIcon = xmltable::attrStr(e, "styleIcon");
+        p.desc = xmltable::attrStr(e, "desc");
         pets.push_back(p);
     }
     return pets;
@@ -199,6 +210,7 @@ struct ContentChecker::Impl {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::vector<LevelData> levels;
     bool english = false;
+    AssetChecker art{problems};
 
     void report(const std::string& file, const std::string& rec, const std::string& message) {
         problems.push_back(ContentProblem{file, rec, english ? message + " (English)" : message});
@@ -229,13 +241,16 @@ struct ContentChecker::Impl {
     }
 
     // A text as the player sees it: never empty, no placeholder left.
-    void checkText(const std::string& file, const std::string& rec, const std::string& text, const char* what) {
+    // A line of free speech (`question` true) may ask: only its "%s" and
+    // "%d" are left placeholders.
+    void checkText(const std::string& file, const std::string& rec, const std::string& text, const char* what,
+                   bool question = false) {
         if (text.empty()) {
             report(file, rec, std::string("the ") + what + " is empty");
             return;
         }
         for (const char* left : {"?", "%s", "%d"})
-            if (text.find(left) != std::string::npos)
+            if (!(question && left[0] == '?') && text.find(left) != std::string::npos)
                 report(file, rec, std::string("the ") + what + " \"" + text + "\" still shows \"" + left + "\"");
         if (english && hasChinese(text)) report(file, rec, std::string("the ") + what + " \"" + text + "\" is Chinese");
     }
@@ -466,7 +481,8 @@ struct ContentChecker::Impl {
             // a wave monster enters at the left edge and leaves at the right
             if (m.type == MonsterInfo::TypeWave && m.speed.x <= 0)
                 report(file, rec, "is a wave monster that never crosses the screen (its x speed is not above 0)");
-            expectFile("game/monster/" + m.file + ".ExportJson", file, rec, "armature");
+            // the export is named after the armature in it
+            art.expectArmature("game/monster/" + m.file + ".ExportJson", m.file, file, rec);
         }
     }
 
@@ -541,7 +557,7 @@ struct ContentChecker::Impl {
             }
             checkText(roleFile, record("role", sid), role.name, "role name");
             checkText(roleFile, record("role", sid), role.desc, "role description");
-            if (!english) expectFile(role.file, roleFile, record("role", sid), "armature");
+            if (!english) art.expectArmature(role.file, role.arname, roleFile, record("role", sid));
         }
     }
 
@@ -560,7 +576,7 @@ struct ContentChecker::Impl {
                 report("xml/petConfig.xml", record("pet", p.index), "is missing: the battle has no fighter for pet row " + intToString(p.index));
                 continue;
             }
-            expectFile(info.petfile, "xml/petConfig.xml", record("pet", p.index), "armature");
+            art.expectArmature(info.petfile, info.arname, "xml/petConfig.xml", record("pet", p.index));
             if (!files->isFileExist(info.bulletRes) && !files->isFileExist(info.bulletRes + ".plist"))
                 report("xml/petConfig.xml", record("pet", p.index), "the bullet picture \"" + info.bulletRes + "\" is missing");
             if (p.index == 0 && p.price != 0)
@@ -625,6 +641,9 @@ struct ContentChecker::Impl {
             expectFile("res/giftBag/title_" + intToString(sid) + ".png", file, rec, "title picture");
             expectFile("en_US/res/giftBag/title_" + intToString(sid) + ".png", file, rec, "English title picture");
             if (xmltable::attrInt(row, "need_fish") <= 0) report(file, rec, "costs no fish");
+            // the button's caption
+            if (!GameText::getInstance()->getRows().count(5000 + sid))
+                report(file, rec, "the button's caption, text " + intToString(5000 + sid) + ", is not in xml/gameText.xml");
             int contents = 0;
             for (const tinyxml2::XMLAttribute* a = row->FirstAttribute(); a; a = a->Next()) {
                 const std::string name = a->Name();
@@ -644,6 +663,117 @@ struct ContentChecker::Impl {
                 }
             }
             if (contents == 0) report(file, rec, "holds nothing");
+        }
+    }
+
+    // The pictures and armatures the screens take from the tables.
+    void checkTablePictures(const std::vector<PetRow>& pets) {
+        auto picture = [](const std::string& name) { return name.find('.') != std::string::npos ? name : name + ".png"; };
+        const std::string stars = named("xml/stars.xml");
+        for (const auto& entry : data->getStarDataMap()) {
+            const std::string rec = record("star", entry.first);
+            // the map's picture of the star, and the satellite beside it
+            if (!entry.second->getStyle().empty())
+                art.expectFile("res/GameMainScene/" + picture(entry.second->getStyle()), stars, rec, "star picture");
+            if (!entry.second->getSatelliteName().empty())
+                art.expectFile("res/GameMainScene/" + picture(entry.second->getSatelliteName()), stars, rec,
+                               "satellite picture");
+            // the pages of the star's map of levels
+            if (english) continue;
+            StarData* star = entry.second;
+            if (star->getStageAllNum() > 0 && star->getStarMapAllNum() == 0)
+                report("xml/stars.xml", rec, "has levels but no map page (mapName)");
+            for (int i = 0; i < star->getStarMapAllNum(); ++i) {
+                const std::string map = star->getMapByIndex(i);
+                art.expectFile("starmap/" + (map.find('.') != std::string::npos ? map : map + ".csb"), "xml/stars.xml", rec,
+                               "map layout");
+            }
+        }
+        for (const auto& entry : data->getCatSkinMap()) {
+            CatSkin* skin = entry.second;
+            const std::string rec = record("skin", entry.first);
+            art.expectFile("res/CatHome/" + skin->getIconStyle(), "xml/cat_skin.xml", rec, "skin icon");
+            art.expectFile("res/CatHome/" + skin->getFragmentStyle(), "xml/cat_skin.xml", rec, "frame picture");
+            // the skin's name is a picture with words: English devices take
+            // their own copy
+            const std::string name = "res/CatHome/catname" + intToString(entry.first) + ".png";
+            art.expectFile(english ? "english/" + name : name, "xml/cat_skin.xml", rec, "name picture");
+            // the cat's home shows the skin's armature: the role file of the
+            // skin when it holds that armature, else the armature folder's
+            const RoleFileInfo& role = config->getRoleInfo(entry.first);
+            const std::string style = skin->getStyle();
+            art.expectArmature(!role.file.empty() && role.arname == style ? role.file : "armature/" + style + ".json", style,
+                               "xml/cat_skin.xml", rec);
+        }
+        for (const auto& entry : data->getShopPropDataMap())
+            art.expectFile("res/store/" + entry.second->getStyle() + ".png", named("xml/shopProp_data.xml"),
+                           record("item", entry.first), "item picture");
+        for (const PetRow& p : pets) {
+            // a card with words on it: English devices take their own copy
+            art.expectFile("res/pet/" + p.styleIcon, named("xml/pet.xml"), record("pet", p.sid), "pet card");
+            if (english)
+                art.expectFile("english/res/pet/" + p.styleIcon, named("xml/pet.xml"), record("pet", p.sid), "English pet card");
+        }
+    }
+
+    // The game text table, both languages in each row: nothing empty, no
+    // "%s" (the game fills only "%d"), no Chinese in the English column; and
+    // every text id the tables name is in it.
+    void checkGameTexts(const std::vector<PetRow>& pets) {
+        const std::string file = "xml/gameText.xml";
+        GameText::destroyInstance();  // the table as the tree has it now
+        const std::map<int, GameTextRow>& rows = GameText::getInstance()->getRows();
+        if (rows.empty()) report(file, "texts", "has no text");
+        for (const auto& [id, row] : rows) {
+            const std::string rec = record("text", id);
+            if (row.zh.empty()) report(file, rec, "has no Chinese text");
+            if (row.en.empty()) report(file, rec, "has no English text");
+            for (const std::string* t : {&row.zh, &row.en})
+                if (t->find("%s") != std::string::npos)
+                    report(file, rec, "the text \"" + *t + "\" still shows \"%s\"");
+            if (hasChinese(row.en)) report(file, rec, "the English text \"" + row.en + "\" is Chinese");
+        }
+        auto expectText = [&](const std::string& id, const std::string& table, const std::string& rec, const char* what) {
+            const int n = xmltable::toInt(id.c_str());
+            if (id.empty() || n <= 0 || !rows.count(n))
+                report(table, rec, std::string("the ") + what + " names text " + (id.empty() ? "\"\"" : id) +
+                                       ", which xml/gameText.xml lacks");
+        };
+        for (const auto& entry : data->getCatSkinMap()) {
+            const std::string rec = record("skin", entry.first);
+            expectText(entry.second->getName(), "xml/cat_skin.xml", rec, "skin name");
+            expectText(intToString(entry.second->getDescId()), "xml/cat_skin.xml", rec, "skin description");
+        }
+        for (const PetRow& p : pets) expectText(p.desc, "xml/pet.xml", record("pet", p.sid), "pet description");
+        for (const auto& entry : data->getShopPropDataMap())
+            expectText(intToString(entry.second->getNameTextId()), "xml/shopProp_data.xml", record("item", entry.first),
+                       "item name");
+    }
+
+    // The guide's dialog steps: every line they show, with its speaker's
+    // picture and its texts.
+    void checkGuide() {
+        config->loadGuideData(1);
+        config->loadDialogData();
+        const std::string chat = localised("xml/chat.xml");
+        std::set<int> lines;
+        for (const auto& [sid, step] : config->getGuideMap()) {
+            if (step.type != GameGuideInfo::Dialog) continue;
+            if (step.dialogs <= 0 || step.dialoge < step.dialogs)
+                report("xml/guide.xml", record("step", sid), "is a dialog step without lines");
+            for (int line = step.dialogs; line > 0 && line <= step.dialoge; ++line) {
+                const DialogChatInfo info = config->getDialogInfo(line);
+                if (info.sid != line) {
+                    report(chat, record("line", line), "is missing; guide step " + intToString(sid) + " shows it");
+                    continue;
+                }
+                if (!lines.insert(line).second) continue;
+                const std::string rec = record("line", line);
+                checkText(chat, rec, info.desc, "line", true);
+                checkText(chat, rec, info.name, "speaker's name", true);
+                if (!info.nexttip.empty()) checkText(chat, rec, info.nexttip, "hint", true);
+                art.expectFile("game/guide/" + info.pic + ".png", chat, rec, "speaker's picture");
+            }
         }
     }
 
@@ -874,7 +1004,12 @@ struct ContentChecker::Impl {
         checkPets(pets);
         checkSkillsAndShop();
         checkStarsAndTips();
-        if (!english) checkGiftBags();
+        checkTablePictures(pets);
+        checkGuide();
+        if (!english) {
+            checkGameTexts(pets);
+            checkGiftBags();
+        }
     }
 
     void run() {
@@ -906,6 +1041,10 @@ struct ContentChecker::Impl {
             }
         const std::vector<PetRow> pets = loadPets();
         pass(pets, sentMonsters);
+        art.checkTree();
+        for (const char* sound : GameSounds::all()) art.expectFile(sound, "src/services/GameSounds.h", "sound", "sound");
+        for (const GameArmatures::Named& a : GameArmatures::all())
+            art.expectArmature(a.file, a.name, "src/services/GameArmatures.h", std::string("armature ") + a.name);
         walkCampaign(pets);
         checkPieceBudgets();
         const Snapshot zh = snapshot(pets);

@@ -5,6 +5,14 @@
 // each change operation writes its key to the save store at once.
 //
 // Game thread only.
+//
+// The members are defined by topic; each file calls only files named after
+// it here: GameConfigStartup.cpp (start-up order, reset),
+// GameConfigTasks.cpp (task texts, awarded tasks), GameConfigProgress.cpp
+// (currencies, experience, weapons, skins, stars, timers),
+// GameConfigSkills.cpp (the skill table and the saved counts),
+// GameConfigTables.cpp (the other read-only tables), GameConfigGuide.cpp (the
+// tutorial's tables), GameConfigStore.cpp (the save store helpers).
 #pragma once
 
 #include <deque>

@@ -8,7 +8,6 @@
 #include "data/GameConfig.h"
 #include "data/XmlTable.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
@@ -17,16 +16,6 @@ using namespace xmltable;
 namespace {
 
 const char* const kGuideRecord = "sample";
-
-std::string readText(const std::string& file) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string full = files->fullPathForFilename(file);
-    if (full.empty()) {
-        engine::log("table [%s] not found; using no rows", file.c_str());
-        return std::string();
-    }
-    return files->getStringFromFile(full);
-}
 
 // "x,y": anything but exactly two pieces is (0, 0)
 engine::Vec2 readPos(const XMLElement* e) {

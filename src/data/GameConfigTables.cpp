@@ -6,9 +6,7 @@
 #include <cstdio>
 
 #include "app/StringUtils.h"
-#include "data/DBHelper.h"
 #include "data/GameConfig.h"
-#include "data/GameTemData.h"
 #include "data/XMLData.h"
 #include "data/XmlTable.h"
 #include "engine/base/Log.h"
@@ -42,41 +40,11 @@ int truncatedToInt(float v) {
     return static_cast<int>(v);
 }
 
-std::string readFileText(const std::string& file) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string full = files->fullPathForFilename(file);
-    if (full.empty()) {
-        engine::log("table [%s] not found; using no rows", file.c_str());
-        return std::string();
-    }
-    return files->getStringFromFile(full);
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- start-up
-
-void GameConfig::loadFileData() {
-    DBHelper::getInstance()->init();
-    loadMonsterFile();
-    loadExp();
-    loadGuideData(1);
-    loadDialogData();
-    if (m_guideLoader) m_guideLoader();
-    loadTaskFile();
-    loadSkillConfig();
-    loadRoleFile();
-    loadPetConfigFile();
-    loadTaskAwardMap();
-    loadTips();
-    loadGameOverTips();
-    loadSkillData();
-    if (m_uiTextLoader) m_uiTextLoader();
-}
 
 // ---------------------------------------------------------------- monsters
 
-void GameConfig::loadMonsterFile() { readMonsters(readFileText("xml/monster.xml"), "xml/monster.xml"); }
+void GameConfig::loadMonsterFile() { readMonsters(readText("xml/monster.xml"), "xml/monster.xml"); }
 void GameConfig::loadMonstersFromText(const std::string& xml) { readMonsters(xml, "monsters"); }
 
 void GameConfig::readMonsters(const std::string& xml, const std::string& what) {
@@ -254,75 +222,6 @@ int GameConfig::getMaxblood(int level) {
     auto it = m_bloodTable.find(level);
     if (it != m_bloodTable.end()) return truncatedToInt(it->second);
     return truncatedToInt(m_bloodTable[0]);
-}
-
-// ---------------------------------------------------------------- skills
-
-void GameConfig::loadSkillConfig() {
-    m_skills.clear();
-    const std::string file = localised("xml/skill.xml");
-    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    XMLElement* root = load(file, doc);
-    for (XMLElement* e = firstRecord(root, kRecord); e; e = e->NextSiblingElement()) {
-        SkillInfo info;
-        info.id = static_cast<SkillInfo::SkillType>(attrInt(e, "id"));
-        info.price = attrInt(e, "price");
-        info.tag = attrInt(e, "tag");
-        info.cd = attrFloat(e, "cd");
-        info.externalData = attrFloat(e, "externalData");
-        info.name = attrStr(e, "name");
-        info.desc = attrStr(e, "desc");
-        info.count = 0;
-        m_skills.emplace(info.id, std::move(info));
-    }
-    if (root) checkSkillNum();
-}
-
-void GameConfig::loadSkillData() {
-    m_skillData.clear();
-    for (int type = 1; type <= 3; ++type) {
-        char name[64];
-        std::snprintf(name, sizeof(name), "xml/skill_%d_data.txt", type);
-        if (engine::FileUtils::getInstance()->fullPathForFilename(name).empty()) {
-            engine::log("table [%s] not found; the skill keeps its base strength", name);
-            continue;
-        }
-        const std::vector<double> values = loadNumberLines(name);
-        std::map<int, float>& table = m_skillData[static_cast<SkillInfo::SkillType>(type)];
-        for (size_t i = 0; i < values.size(); ++i) table[static_cast<int>(i)] = static_cast<float>(values[i]);
-    }
-}
-
-SkillInfo& GameConfig::getSkillByType(SkillInfo::SkillType type) {
-    auto it = m_skills.find(type);
-    if (it != m_skills.end()) return it->second;
-    // handed out by reference: reset it so no caller sees another's changes
-    m_defaultSkill = SkillInfo();
-    return m_defaultSkill;
-}
-
-std::vector<SkillInfo> GameConfig::getAllSkill() const {
-    std::vector<SkillInfo> out;
-    for (const auto& entry : m_skills) out.push_back(entry.second);
-    return out;
-}
-
-SkillInfo& GameConfig::getSkillInfoByGameItem(GameItem item) {
-    switch (item) {
-        case GameItems::Shield: return getSkillByType(SkillInfo::SkillShield);
-        case GameItems::Bomb: return getSkillByType(SkillInfo::SkillBomb);
-        case GameItems::Freeze: return getSkillByType(SkillInfo::SkillFreeze);
-        default: return getSkillByType(SkillInfo::SkillNone);
-    }
-}
-
-float GameConfig::getSkillData(SkillInfo::SkillType type, int level) const {
-    auto table = m_skillData.find(type);
-    if (table == m_skillData.end() || table->second.empty()) return 1.f;
-    auto value = table->second.find(level);
-    if (value != table->second.end()) return value->second;
-    if (static_cast<unsigned>(level) >= table->second.size()) return table->second.rbegin()->second;
-    return 1.f;
 }
 
 // ---------------------------------------------------------------- roles, pets

@@ -37,8 +37,13 @@ struct DialogChatInfo {
     std::string desc;     // the line
 };
 
-// The step the saved guide index holds once the guided first steps are over:
-// no screen and no battle has a step for it (it lies outside the steps the
-// first battles set back to their start: 20-30, 51-62, 86-93), and it is
-// below 93, from which the hub opens the daily sign-in by itself.
-constexpr int kGuideDoneStep = 63;
+// Where the finished tutorial leaves the saved step: no row, so nothing is
+// guided any more, and past 93, from which the hub opens the daily sign-in by
+// itself.
+constexpr int kGuideEndStep = 94;
+
+// "Past the guide" for tests, scripts and tools that are not about it: a step
+// no screen and no battle has anything for (31-50 stay empty; it lies outside
+// the steps the first battles set back to their start, 20-30, 51-62, 86-93),
+// and below 93, so the hub's daily sign-in does not open by itself either.
+constexpr int kGuideDoneStep = 50;

@@ -21,14 +21,18 @@ tinyxml2::XMLElement* parse(const std::string& text, const std::string& what, ti
     return doc.RootElement();
 }
 
-tinyxml2::XMLElement* load(const std::string& file, tinyxml2::XMLDocument& doc) {
+std::string readText(const std::string& file) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(file);
     if (full.empty()) {
         engine::log("table [%s] not found; using no rows", file.c_str());
-        return nullptr;
+        return std::string();
     }
-    return parse(files->getStringFromFile(full), file, doc);
+    return files->getStringFromFile(full);
+}
+
+tinyxml2::XMLElement* load(const std::string& file, tinyxml2::XMLDocument& doc) {
+    return parse(readText(file), file, doc);
 }
 
 bool has(const tinyxml2::XMLElement* e, const char* name) { return e && e->Attribute(name) != nullptr; }

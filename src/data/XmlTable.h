@@ -11,6 +11,9 @@
 
 namespace xmltable {
 
+// The whole text of a table file through the search paths; "" when it is
+// missing (logged).
+std::string readText(const std::string& file);
 // Parses a table file into `doc` and returns its root, or null for a file
 // that is missing, empty or not XML (logged, except a missing file, which the
 // file utilities already report).

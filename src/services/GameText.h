@@ -27,6 +27,8 @@ public:
     static void addSearchPath();
 
     bool isChineseDevice() const { return m_chinese; }
+    // Every row by id, both languages (the content checker reads them all).
+    const std::map<int, GameTextRow>& getRows() const { return m_texts; }
 
 private:
     GameText();

@@ -10,6 +10,8 @@
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
+#include "screens/main/ScreenTexts.h"
+#include "services/GameText.h"
 
 using namespace engine;
 
@@ -72,7 +74,7 @@ bool VideoCountdownLayer::init(float seconds, std::function<void()> onFinished) 
     m_bar->setPosition(centre.x - kBarWidth / 2, centre.y - 150);
     addChild(m_bar, 2);
 
-    if (Label* title = Label::createWithSystemFont("Rewarded video", "", 40)) {
+    if (Label* title = Label::createWithSystemFont(ScreenTexts::get(ScreenTexts::VideoTitle), "", 40)) {
         title->setPosition(centre.x, centre.y + 170);
         title->setTextColor(Color4B(255, 236, 190, 255));
         addChild(title, 2);
@@ -112,7 +114,7 @@ int VideoCountdownLayer::getShownSeconds() const {
 }
 
 void VideoCountdownLayer::refresh() {
-    if (m_secondsLabel) m_secondsLabel->setString("Reward in " + std::to_string(getShownSeconds()) + " s");
+    if (m_secondsLabel) m_secondsLabel->setString(replaceFirstNumber(ScreenTexts::get(ScreenTexts::VideoRewardIn), getShownSeconds()));
     if (m_bar) {
         m_bar->clear();
         m_bar->drawSolidRect(Vec2(0, 0), Vec2(kBarWidth, kBarHeight), kBarBack);

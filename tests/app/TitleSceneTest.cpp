@@ -5,6 +5,12 @@
 #include "engine/base/Log.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Device.h"
+#include "services/GameText.h"
+#include "services/LocaleManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
@@ -77,7 +83,7 @@ TEST_F(TitleSceneTest, ScreenshotShowsTheBackgroundAndButtons) {
     auto& pixels = backend().getSoftwareRenderer();
     // design (380, 800) is the orange start button, (100, 120) the grey cog disc
     auto at = [&](float x, float y) { return pixels.getPixelAtDesign(Vec2(x, y)); };
-    Color4B start = at(330, 800);
+    Color4B start = at(250, 800);  // beside the word
     EXPECT_GT(start.r, 200);
     EXPECT_GT(start.r, start.b + 80) << "orange start button";
     Color4B sky = at(360, 1100);
@@ -86,6 +92,36 @@ TEST_F(TitleSceneTest, ScreenshotShowsTheBackgroundAndButtons) {
     Color4B cog = at(60, 120);
     EXPECT_GT(cog.r, 90);
     EXPECT_NEAR(cog.r, cog.b, 40) << "grey settings disc";
+}
+
+TEST_F(TitleSceneTest, StartButtonSaysStartInTheDevicesLanguage) {
+    // the word on the button is in the picture: Chinese in res/, English in english/res/
+    struct Case {
+        const char* language;
+        const char* picture;
+        bool english;
+    };
+    for (const Case& c : {Case{"zh", "res/BeginScene/begin_bt.png", false},
+                          Case{"en", "english/res/BeginScene/begin_bt.png", true}}) {
+        Director::destroyInstance();
+        FileUtils::getInstance()->setSearchPaths({});
+        FileUtils::getInstance()->purgeCachedEntries();
+        TextureCache::getInstance()->removeAllTextures();
+        Device::setCurrentLanguageCode(c.language);
+        GameText::destroyInstance();
+        LocaleManager::getInstance()->setLocaleLanguage("");
+        GameConfig::getInstance()->resetForTesting();
+        launch();
+        seconds(1.2f);
+        LoginScene* title = titleLayer();
+        ASSERT_NE(title, nullptr) << c.language;
+        auto* start = dynamic_cast<ui::Button*>(title->getChildByName("begin_bt"));
+        ASSERT_NE(start, nullptr) << c.language;
+        ASSERT_NE(start->getRendererNormal()->getTexture(), nullptr) << c.language;
+        const std::string path = start->getRendererNormal()->getTexture()->getPath();
+        EXPECT_NE(path.find(c.picture), std::string::npos) << c.language << ": " << path;
+        EXPECT_EQ(path.find("english/") != std::string::npos, c.english) << c.language << ": " << path;
+    }
 }
 
 TEST_F(TitleSceneTest, LoginDayIsRecordedOnANewDayOnly) {

@@ -3,6 +3,7 @@
 // known fault back, and the checker must name it with its file.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "DataTestSupport.h"
@@ -47,9 +48,26 @@ protected:
         files->setAssetRoot(tree);
         files->setSearchPaths({"", std::string(VORNPAW_TEST_ASSETS) + "/"});
     }
+    // A copy of the whole shipped tree (the art too, without the scripts
+    // that make it), alone on the search paths.
+    void copyShippedTree() {
+        tree = writableDir() + "content-tree";
+        fs::remove_all(tree);
+        fs::create_directories(tree);
+        for (const auto& entry : fs::directory_iterator(VORNPAW_TEST_ASSETS))
+            if (entry.path().filename() != "src")
+                fs::copy(entry.path(), fs::path(tree) / entry.path().filename(), fs::copy_options::recursive);
+        engine::FileUtils::getInstance()->setAssetRoot(tree);
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+    }
     void replace(const std::string& asset, const std::string& fixture) {
+        fs::create_directories((fs::path(tree) / asset).parent_path());
         fs::copy_file(fs::path(datatest::fixtures()) / "content" / fixture, fs::path(tree) / asset,
                       fs::copy_options::overwrite_existing);
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+    }
+    void remove(const std::string& asset) {
+        ASSERT_TRUE(fs::remove(fs::path(tree) / asset)) << asset;
         engine::FileUtils::getInstance()->purgeCachedEntries();
     }
     std::string tree;
@@ -135,6 +153,27 @@ TEST_F(ContentCheckerTest, EachFaultPutBackIsReportedWithItsFile) {
           {"xml/gift_bag.xml", "names weapon 42, which xml/weapon_data.xml lacks"},
           {"xml/gift_bag.xml", "the dialog armature \"animation/lbjm-3_Animation/lbjm-3_Animation.ExportJson\" is missing"},
           {"xml/gift_bag.xml", "holds nothing"}}},
+        {"skins naming an icon and an armature that are missing", "xml/cat_skin.xml", "skin_art_missing.xml",
+         {{"xml/cat_skin.xml", "the skin icon \"res/CatHome/icon_9.png\" is missing"},
+          {"xml/cat_skin.xml", "the armature \"armature/cat_9.json\" is missing"}}},
+        {"stars naming a picture, a satellite and a map page that are missing", "xml/stars.xml", "stars_art_missing.xml",
+         {{"xml/stars.xml", "the star picture \"res/GameMainScene/star_9.png\" is missing"},
+          {"xml/stars.xml", "the satellite picture \"res/GameMainScene/satellite_9.png\" is missing"},
+          {"xml/stars.xml", "the map layout \"starmap/map_3_9.csb\" is missing"}}},
+        {"a shop item whose picture is missing", "xml/shopProp_data.xml", "shop_picture_missing.xml",
+         {{"xml/shopProp_data.xml", "the item picture \"res/store/shop_gold_9.png\" is missing"}}},
+        {"a pet whose card is missing", "xml/pet.xml", "pet_card_missing.xml",
+         {{"xml/pet.xml", "the pet card \"res/pet/pet_card_9.png\" is missing"}}},
+        {"game texts empty, unfilled, Chinese in English, or missing", "xml/gameText.xml", "game_texts_broken.xml",
+         {{"xml/gameText.xml", "has no English text"},
+          {"xml/gameText.xml", "the text \"Not enough %s!\" still shows \"%s\""},
+          {"xml/gameText.xml", "the English text \"已拥有：\" is Chinese"},
+          {"xml/cat_skin.xml", "the skin name names text 1102, which xml/gameText.xml lacks"},
+          {"xml/gift_bag.xml", "the button's caption, text 5001, is not in xml/gameText.xml"}}},
+        {"guide lines missing, left in Chinese, or with no speaker's picture", "en_US/xml/chat.xml", "chat_broken.xml",
+         {{"en_US/xml/chat.xml", "the speaker's picture \"game/guide/guide_gone.png\" is missing"},
+          {"en_US/xml/chat.xml", "the line \"转动星球挑选战场\" is Chinese"},
+          {"en_US/xml/chat.xml", "is missing; guide step"}}},
         {"a level file that is not XML", "xml/tollgateData/tollgateid_1_3.xml", "level_not_xml.xml",
          {{"xml/tollgateData/tollgateid_1_3.xml", "has no wave entries (empty or not readable)"}}},
     };
@@ -148,6 +187,76 @@ TEST_F(ContentCheckerTest, EachFaultPutBackIsReportedWithItsFile) {
         for (const auto& [file, message] : c.expected)
             EXPECT_TRUE(reports(problems, file, message)) << "expected " << file << ": " << message << "\ngot:\n"
                                                           << describeAll(problems);
+    }
+}
+
+bool reports(const std::vector<ContentProblem>& problems, const std::string& file, const std::string& record,
+             const std::string& message) {
+    for (const ContentProblem& p : problems)
+        if (p.file == file && p.record == record && p.message.find(message) != std::string::npos) return true;
+    return false;
+}
+
+struct ArtCase {
+    const char* what;
+    std::vector<std::string> removed;                         // files taken out of the tree
+    std::vector<std::pair<std::string, std::string>> put;     // asset, fixture put in its place
+    std::vector<std::array<std::string, 3>> expected;         // file, record, part of the message
+};
+
+TEST_F(ContentCheckerTest, EachArtFaultIsReportedWithTheFileAndRecordThatNameIt) {
+    const ArtCase cases[] = {
+        {"the prompt layout's panel picture removed", {"res/GameMainScene/soon_panel.png"}, {},
+         {{"cbcsb/PromptLayer.csb", "node prompt_panel",
+           "the picture \"res/GameMainScene/soon_panel.png\" (image) is missing"}}},
+        {"a layout naming what the tree lacks", {}, {{"cbcsb/WaitDialog.csb", "layout_broken_names.csb"}},
+         {{"cbcsb/WaitDialog.csb", "node waitBack", "the frame \"waitBack_gone.png\" (sprite) is in no sprite sheet"},
+          {"cbcsb/WaitDialog.csb", "node Node_row", "the layout \"cbcsb/NoSuchRow.csb\" (file) is missing"},
+          {"cbcsb/WaitDialog.csb", "node bm_1", "the bitmap font \"fnts/gone.fnt\" (font) is missing"},
+          {"cbcsb/WaitDialog.csb", "node atlas_1",
+           "the character map \"res/giftBag/gone_digits.png\" (charMap) is missing"},
+          {"cbcsb/WaitDialog.csb", "node cat_gone", "the armature \"armature/cat_9.json\" is missing"},
+          {"cbcsb/WaitDialog.csb", "node cat_renamed", "the armature \"armature/cat_1.json\" has no armature \"cat_one\""},
+          {"cbcsb/WaitDialog.csb", "node snow", "the particle system \"game/particle/gone.plist\" is missing"}}},
+        {"a layout that is not one", {}, {{"cbcsb/shareBar.csb", "layout_not_json.csb"}},
+         {{"cbcsb/shareBar.csb", "layout", "cannot be read: not valid JSON"}}},
+        {"a sheet's texture removed", {"res/GameTaskLayer/gametask_frames.png"}, {},
+         {{"res/GameTaskLayer/gametask_frames.plist", "texture", "gametask_frames.png\" is missing"}}},
+        {"a bitmap font's page removed", {"fnts/fnt_0.png"}, {},
+         {{"fnts/fnt.fnt", "font", "has no page picture"}}},
+        {"a particle system's texture removed", {"game/particle/spark.png"}, {},
+         {{"game/particle/cw3xx.plist", "textureFileName", "the texture \"spark.png\" is missing"}}},
+        {"an armature export naming what the tree lacks", {},
+         {{"animation/broken_Animation/broken_Animation.ExportJson", "armature_broken.ExportJson"}},
+         {{"animation/broken_Animation/broken_Animation.ExportJson", "textures",
+           "the sprite sheet \"animation/broken_Animation/broken_parts.plist\" is missing"},
+          {"animation/broken_Animation/broken_Animation.ExportJson", "armature broken_Animation bone ring",
+           "the picture \"animation/broken_Animation/ring_gone.png\" is missing"},
+          {"animation/broken_Animation/broken_Animation.ExportJson", "armature broken_Animation bone spark",
+           "shows the frame \"spark_gone.png\", which none of the export's sprite sheets has"}}},
+        {"a sound the game plays removed", {"music/effect_snow.mp3"}, {},
+         {{"src/services/GameSounds.h", "sound", "the sound \"music/effect_snow.mp3\" is missing"}}},
+        {"an English word picture removed", {"english/res/CatHome/catname2.png", "english/res/pet/pet_card_3.png"}, {},
+         {{"xml/cat_skin.xml", "skin 2", "the name picture \"english/res/CatHome/catname2.png\" is missing"},
+          {"english/xml/pet.xml", "pet 2", "the English pet card \"english/res/pet/pet_card_3.png\" is missing"}}},
+        {"an effect armature the battle asks for removed", {"game/animation/frozen/2_bingdon_Animation.ExportJson"}, {},
+         {{"src/services/GameArmatures.h", "armature 2_bingdon_Animation",
+           "the armature \"game/animation/frozen/2_bingdon_Animation.ExportJson\" is missing"}}},
+        {"a monster's sheet removed", {"game/monster/monster_blob_parts.plist"}, {},
+         {{"game/monster/monster_blob.ExportJson", "textures",
+           "the sprite sheet \"game/monster/monster_blob_parts.plist\" is missing"}}},
+    };
+    for (const ArtCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameConfig::getInstance()->resetForTesting();
+        copyShippedTree();
+        for (const std::string& f : c.removed) remove(f);
+        for (const auto& [asset, fixture] : c.put) replace(asset, fixture);
+        engine::LogCapture log;
+        const std::vector<ContentProblem> problems = ContentChecker().check();
+        for (const auto& [file, record, message] : c.expected)
+            EXPECT_TRUE(reports(problems, file, record, message))
+                << "expected " << file << " [" << record << "]: " << message << "\ngot:\n" << describeAll(problems);
     }
 }
 

@@ -48,8 +48,12 @@ TEST_F(GuideScriptTest, AFreshSaveIsLedFromTheHubToTheFirstLevel) {
 
 TEST_F(GuideScriptTest, PastTheGuideNothingAsksForATap) {
     GameConfig::getInstance()->setGuidePreset(kGuideDoneStep);
-    EXPECT_FALSE(play("wait 1.5\ntap begin_bt\nwait-scene Main 10\nexpect-guide-step 63\ntap-guide 0.5\n"));
-    EXPECT_NE(m_runner.error().find("guide.txt:5: the guide asked for no tap within 1 s (scene Main, step 63)"),
+    EXPECT_FALSE(play("wait 1.5\ntap begin_bt\nwait-scene Main 10\nexpect-guide-step 50\ntap-guide 0.5\n"));
+    EXPECT_NE(m_runner.error().find("guide.txt:5: the guide asked for no tap within 1 s (scene Main, step 50)"),
+              std::string::npos)
+        << m_runner.error();
+    EXPECT_FALSE(play("wait 1.5\ntap begin_bt\nwait-scene Main 10\nfollow-guide 51 0.5\n"));
+    EXPECT_NE(m_runner.error().find("guide.txt:4: the guide did not reach step 51 within 1 s (scene Main, step 50)"),
               std::string::npos)
         << m_runner.error();
 }

@@ -2,12 +2,16 @@
 // pictures with words in them from the "en_US" folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ScreensTestSupport.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "screens/achievements/AchievementBar.h"
+#include "screens/achievements/AchievementLayer.h"
 #include "screens/levelpanel/GameTaskLayer.h"
 #include "screens/main/GameMainScene.h"
 #include "screens/main/ScreenTexts.h"
@@ -23,10 +27,6 @@ protected:
     void SetUp() override {
         m_language = "en";
         setUpWith(true);
-    }
-    std::string text(const std::string& name) const {
-        auto* t = find<ui::TextWidgetBase>(name);
-        return t ? t->getString() : "<missing " + name + ">";
     }
 };
 
@@ -60,6 +60,32 @@ TEST_F(EnglishScreensTest, CaptionsAndWordPicturesAreEnglish) {
     screenshot("levelpanel_en.png");
 }
 
+TEST_F(EnglishScreensTest, AchievementCaptionsStayInsideTheirPictures) {
+    enterHub();
+    tapNamed("btn_cj");
+    seconds(0.5f);
+    auto* layer = find<AchievementLayer>("AchievementLayer");
+    ASSERT_NE(layer, nullptr);
+    auto* title = find<ui::TextBMFont>("title_text");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Achievements");
+    EXPECT_LE(title->getContentSize().width * title->getScale(), AchievementLayer::kTitleWidth + 0.5f);
+    EXPECT_GT(title->getScale(), 0.5f);
+    int rows = 0;
+    std::function<void(Node*)> walk = [&](Node* node) {
+        if (node->getName() == "t_ms") {
+            ++rows;
+            EXPECT_LE(node->getContentSize().width * node->getScale(), AchievementBar::kDescriptionWidth + 0.5f)
+                << static_cast<ui::TextBMFont*>(node)->getString();
+            EXPECT_GT(node->getScale(), 0.4f);
+        }
+        for (Node* child : node->getChildren()) walk(child);
+    };
+    walk(layer);
+    EXPECT_EQ(rows, 3);
+    screenshot("achievements_en.png");
+}
+
 TEST(ScreenTextsTest, EveryCaptionHasBothLanguages) {
     for (int id : {ScreenTexts::NotEnoughFish, ScreenTexts::NotEnoughMint, ScreenTexts::NoWeaponWorn,
                    ScreenTexts::SoonTitle, ScreenTexts::Ok, ScreenTexts::ScreenWeapons,
@@ -68,7 +94,8 @@ TEST(ScreenTextsTest, EveryCaptionHasBothLanguages) {
                    ScreenTexts::ScreenSettings, ScreenTexts::ScreenGiftBags, ScreenTexts::ClearReward,
                    ScreenTexts::NoExtraTasks, ScreenTexts::Level, ScreenTexts::StarName, ScreenTexts::GiftLevel,
                    ScreenTexts::Weapons, ScreenTexts::LabelAchievement, ScreenTexts::LabelRanking,
-                   ScreenTexts::LabelVideo, ScreenTexts::LabelShare}) {
+                   ScreenTexts::LabelVideo, ScreenTexts::LabelShare, ScreenTexts::VideoTitle,
+                   ScreenTexts::VideoRewardIn, ScreenTexts::RankBest}) {
         EXPECT_FALSE(ScreenTexts::builtIn(id, true).empty()) << id;
         EXPECT_FALSE(ScreenTexts::builtIn(id, false).empty()) << id;
     }

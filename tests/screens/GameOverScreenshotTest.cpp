@@ -26,7 +26,6 @@ protected:
         launch(true);
         seconds(1.5f);
     }
-    static GameConfig* config() { return GameConfig::getInstance(); }
     GamingScene* enterBattle(int star, int level) {
         EXPECT_TRUE(config()->loadTollgateFile(star, level, false));
         route(SceneTag::Main, SceneTag::Gaming, TollgatePosition(star, level));

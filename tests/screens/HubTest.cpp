@@ -21,11 +21,6 @@ namespace {
 class HubTest : public ScreensTest {
 protected:
     ResourceShow* bar() const { return find<ResourceShow>("ResourceShow_GameMainScene"); }
-    std::string text(const std::string& name) const {
-        auto* t = find<ui::TextWidgetBase>(name);
-        return t ? t->getString() : "<missing " + name + ">";
-    }
-    GameConfig* config() const { return GameConfig::getInstance(); }
 };
 
 TEST_F(HubTest, ThePetAndCatHomeButtonsOpenTheirScreens) {

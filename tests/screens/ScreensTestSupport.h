@@ -3,6 +3,7 @@
 // clock, the repository's assets), then routed to the screen under test.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,10 +23,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "screens/achievements/AchievementManage.h"
 #include "screens/main/FishFromVideo.h"
 #include "screens/main/GameMainScene.h"
+#include "screens/store/PromptLayer.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
@@ -166,6 +169,41 @@ protected:
         seconds(0.3f);  // the press animation runs before the action
     }
     void tapNamed(const std::string& name) { tap(find(name)); }
+
+    static GameConfig* config() { return GameConfig::getInstance(); }
+    static std::string gameText(int id) { return GameText::getInstance()->getText(id); }
+    // What the text widget of that name shows, or "<missing NAME>".
+    std::string text(const std::string& name) const {
+        auto* t = find<engine::ui::TextWidgetBase>(name);
+        return t ? t->getString() : "<missing " + name + ">";
+    }
+    static void setMoney(int gold, int fish) {
+        config()->setSaveGoldNum(encodeAmount(gold));
+        config()->setSaveDryFilshNum(encodeAmount(fish));
+    }
+    // Raises the player to `level` with the experience each level needs.
+    void setLevel(int level) {
+        for (int guard = 0; config()->getCurrentLevel() < level && guard < 200; ++guard) {
+            const int need = config()->getNextLevelExp(config()->getCurrentLevel() + 1);
+            ASSERT_GT(need, 0) << "no experience table row for level " << config()->getCurrentLevel() + 1;
+            config()->addExp(std::max(1, need - config()->getCurrentExp()));
+        }
+        ASSERT_EQ(config()->getCurrentLevel(), level);
+    }
+    // The notice shown over the screen, if any; a close takes 0.3 s.
+    PromptLayer* prompt() const { return find<PromptLayer>("PromptLayer"); }
+    void closePrompt() {
+        if (PromptLayer* p = prompt()) {
+            p->close();
+            seconds(0.3f);
+        }
+    }
+    void closePrompts() {
+        while (PromptLayer* p = prompt()) {
+            p->close();
+            seconds(0.3f);
+        }
+    }
 
     // Saves the frame under VORNPAW_SCREENSHOT_DIR when that is set.
     void screenshot(const std::string& name) {

@@ -21,7 +21,6 @@ namespace {
 
 class StarMapTest : public ScreensTest {
 protected:
-    GameConfig* config() const { return GameConfig::getInstance(); }
     // The frontier (highest star and the level reached there).
     void setFrontier(int star, int level) {
         config()->setSaveMaxStageStar(encodeAmount(star));

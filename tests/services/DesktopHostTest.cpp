@@ -11,7 +11,10 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Label.h"
+#include "services/GameText.h"
 #include "engine/scene/Scene.h"
 #include "services/StoreData_Desktop.h"
 #include "services/VideoCountdownLayer.h"
@@ -111,6 +114,26 @@ TEST_F(DesktopHostTest, TheCountdownSwallowsTouchesAndCountsOnTheEngineClock) {
     ASSERT_NE(odd, nullptr);
     EXPECT_FLOAT_EQ(odd->getRemaining(), VideoCountdownLayer::kDefaultSeconds);
     EXPECT_TRUE(capture.contains("is no countdown"));
+}
+
+TEST_F(DesktopHostTest, TheCountdownSpeaksTheDevicesLanguage) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {{"zh", {"奖励视频", "3秒后获得奖励"}}, {"en", {"Rewarded video", "Reward in 3 s"}}};
+    for (const Case& c : cases) {
+        engine::Device::setCurrentLanguageCode(c.language);
+        GameText::destroyInstance();
+        engine::RefPtr<VideoCountdownLayer> layer(VideoCountdownLayer::create(2.5f, nullptr));
+        ASSERT_NE(layer, nullptr);
+        std::vector<std::string> shown;
+        for (engine::Node* child : layer->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child)) shown.push_back(label->getString());
+        EXPECT_EQ(shown, c.texts) << c.language;
+    }
+    engine::Device::setCurrentLanguageCode("");
+    GameText::destroyInstance();
 }
 
 TEST_F(DesktopHostTest, TheCountdownIsDrawnOverTheScreen) {

@@ -744,62 +744,7 @@ for folder, zh in ((f, lang == 0) for f, lang in LOCALISED):
     lines.append("</gameovertips>")
     write(folder + "/gameovertip.xml", "\n".join(lines) + "\n")
 
-# ---------------------------------------------------------------- tutorial guide
-# The first-time steps: the hub, the first star's map, the level panel, the
-# first battle (its first monster stops for them) and its win screen. Step
-# numbers are the saved tutorial index; the first battle's steps must start
-# at 20 (the battle sets a step in 20-30 back to 20 when level 1-1 starts).
-# A "jump" row (type 1 without a target) sends a layer opened on it to its
-# parentsid: step 1 opens the hub sequence at 14, and step 25, the end of the
-# guided steps, goes to 63, where nothing is guided any more (kGuideDoneStep
-# in src/data/GameGuideInfo.h: outside the ranges the first three battles
-# set back to their start, and below 93, from which the hub opens the daily
-# sign-in by itself).
-GUIDE_END = 63
-GUIDE_STEPS = [
-    # sid, parentsid, type, target, first line, last line, desc
-    (1, 14, 1, "", 0, 0, ""),
-    (14, 14, 2, "GameMainScene", 1, 2, ""),
-    (15, 14, 1, "-1|StarsView", 0, 0, ""),
-    (16, 16, 2, "DuplicateChoiceScene", 3, 4, ""),
-    (17, 16, 1, "mapScroll||map_1_1|1_1", 0, 0, ""),
-    (18, 18, 2, "GameTaskLayer", 5, 5, ""),
-    (19, 18, 1, "Button_task_start", 0, 0, ""),
-    (20, 20, 2, "GameFight", 6, 7, ""),
-    (21, 20, 1, "monsterLayer|monsterguide1", 0, 0, ""),
-    (22, 20, -1, "", 0, 0, ""),
-    (23, 23, 2, "GameOverWinLayer", 8, 9, "1"),
-    (24, 23, 1, "Image_bg|Button_win_next", 0, 0, "1"),
-    (25, GUIDE_END, 1, "", 0, 0, ""),
-]
-GUIDE_SPEAKER = ("炮台舰长", "Captain Paw")
-GUIDE_NEXT = ("点爪子继续", "Tap the paw")
-GUIDE_LINES = [
-    # sid, picture, zh, en
-    (1, "guide_cat", "喵！我是炮台舰长。怪物正朝我们的星系飞来！",
-     "Meow! I am the turret captain. Monsters are flying at our stars!"),
-    (2, "guide_cat", "转动星球挑选战场，点一下正中的星球就能出发。",
-     "Spin the planets to pick a battlefield, then tap the one in the middle to set off."),
-    (3, "guide_cat", "这是星球的地图，每个按钮都是一关。",
-     "This is the planet's map: every button is a level."),
-    (4, "guide_cat", "先从第一关开始吧！", "Let us begin with level 1!"),
-    (5, "guide_cat", "出发前看看本关的任务，完成它们还有额外奖励。点“开始”进入战斗！",
-     "Look at the level's tasks before you go: meeting them earns extra rewards. Tap Start to fight!"),
-    (6, "guide_cat", "怪物来了！手指按在屏幕上，炮台就朝那里开火。",
-     "Here comes a monster! Hold a finger on the screen and the turret fires that way."),
-    (7, "guide_cat", "点一下这只怪物，瞄准它！", "Tap the monster to take aim!"),
-    (8, "guide_cat", "漂亮！过关能拿到金币和经验，又快又不受伤就能拿三颗星。",
-     "Well done! A win pays gold and experience; win fast and unhurt for three stars."),
-    (9, "guide_cat", "去下一关吧，我等你的好消息！", "On to the next level. I am waiting for good news!"),
-]
-write("xml/guide.xml", xml_rows("guides", "sample", [
-    {"sid": sid, "parentsid": parent, "type": kind, "target": target, "dialogs": first, "dialoge": last,
-     "pos": "0,0", "desc": desc}
-    for sid, parent, kind, target, first, last, desc in GUIDE_STEPS]))
-for folder, lang in LOCALISED:
-    write(folder + "/chat.xml", xml_rows("chats", "sample", [
-        {"sid": sid, "pic": pic, "name": GUIDE_SPEAKER[lang], "nexttip": GUIDE_NEXT[lang], "desc": (zh, en)[lang]}
-        for sid, pic, zh, en in GUIDE_LINES]))
+# (the tutorial's tables, xml/guide.xml and chat.xml: assets/src/make_guide_tables.py)
 
 # the armature files the tables name, for the artists' list
 write("xml/armatures.txt", "\n".join(sorted(armatures)) + "\n")

@@ -135,7 +135,16 @@ def text(x, y, size, fill, s, stroke="none"):
             "-gravity", "NorthWest", "-annotate", "+%d+%d" % (x, y), s]
 
 
+def heavy_text(x, y, size, fill, s, edge):
+    """Words in a light face made heavy: a wide edge first, then the words
+    thickened by a stroke of their own colour."""
+    return (["-fill", edge, "-stroke", edge, "-strokewidth", "9", "-pointsize", str(size),
+             "-gravity", "NorthWest", "-annotate", "+%d+%d" % (x, y), s] +
+            ["-fill", fill, "-stroke", fill, "-strokewidth", "%.1f" % (size / 45.0), "-annotate", "+%d+%d" % (x, y), s])
+
+
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 
 
 def font():
@@ -802,12 +811,17 @@ def make_pictures():
     picture(out(A + "bosscoming/effect_bosscoming_bg2.png"), 720, 220,
             ["-fill", "none", "-stroke", "#ffba08", "-strokewidth", "10", "-draw", "line 0,20 720,20",
              "-draw", "line 0,200 720,200"])
+    # the banners with words: Chinese in the plain folder, English in en_US/
+    # (the battle's effects take the language's picture when there is one)
+    fz = ["-font", CJK_FONT] if os.path.exists(CJK_FONT) else f
     picture(out(A + "bosscoming/effect_bosscoming_title.png"), 520, 120,
+            fz + heavy_text(24, 4, 88, "#fff3b0", "BOSS来袭", "#6a040f"))
+    picture(out("en_US/" + A + "bosscoming/effect_bosscoming_title.png"), 520, 120,
             f + text(20, 10, 84, "#fff3b0", "BOSS!", "#6a040f"))
     picture(out(A + "combo/combo_icon.png"), 190, 60, f + text(6, 4, 42, "#ffd60a", "COMBO", "#7a1f3d"))
     # the combo digits: glyphs of 32 x 46 from '.', so ". / 0 1 ... 9"
     glyphs = "./0123456789"
-    ops = f
+    ops = list(f)  # a copy: the pictures after this one start from f again
     for i, ch in enumerate(glyphs):
         ops += text(32 * i + 4, 0, 40, "#ffd60a", ch, "#7a1f3d")
     picture(out(A + "combo/combo_label.png"), 32 * len(glyphs), 46, ops)
@@ -816,6 +830,8 @@ def make_pictures():
     picture(out(A + "warnring/effect_herohp_warning_screen.png"), 720, 1280,
             ["-fill", "none", "-stroke", "#ff000090", "-strokewidth", "60", "-draw", "rectangle 0,0 720,1280"])
     picture(out(A + "warnring/effect_herohp_warning_label.png"), 480, 90,
+            fz + heavy_text(96, 4, 64, "#ffffff", "血量告急", "#d00000"))
+    picture(out("en_US/" + A + "warnring/effect_herohp_warning_label.png"), 480, 90,
             f + text(16, 10, 56, "#ffffff", "LOW HEALTH", "#d00000"))
     picture(out(A + "warnring/effect_bulletsframe_warning.png"), 110, 110, ring(55, 55, 48, "#ff595e", 8))
     # the egg's fog: a soft grey cloud that hides what is behind it

@@ -10,6 +10,8 @@
 #include "battle/bonus/ShieldInfo.h"
 #include "battle/entity/Entity.h"
 #include "engine/base/Ref.h"
+#include "services/GameArmatures.h"
+#include "services/GameSounds.h"
 
 namespace engine {
 class Armature;
@@ -17,9 +19,9 @@ class Armature;
 
 class ShieldEntity : public Entity {
 public:
-    static constexpr const char* kArmatureName = "3_huzhao_Animation";
-    static constexpr const char* kArmatureFile = "game/animation/shield/3_huzhao_Animation.ExportJson";
-    static constexpr const char* kSound = "music/effect_shield.mp3";
+    static constexpr const char* kArmatureName = GameArmatures::kShield.name;
+    static constexpr const char* kArmatureFile = GameArmatures::kShield.file;
+    static constexpr const char* kSound = GameSounds::kShield;
     static constexpr const char* kSparksFront = "game/animation/shield/ps00.plist";
     static constexpr const char* kSparksBack = "game/animation/shield/ps02.plist";
     // The sparks play this long before the shield goes.

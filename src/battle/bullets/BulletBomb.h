@@ -5,6 +5,7 @@
 
 #include "battle/bullets/BulletBase.h"
 #include "engine/base/Ref.h"
+#include "services/GameSounds.h"
 
 namespace engine {
 class Sprite;
@@ -25,8 +26,8 @@ public:
     void setTargetPos(const engine::Vec2& pos) { m_targetPos = pos; }
     int getSoundKey() const { return m_soundKey; }
 
-    static constexpr const char* kFlySound = "music/missile_fly.mp3";
-    static constexpr const char* kBoomSound = "music/missile_bomb.mp3";
+    static constexpr const char* kFlySound = GameSounds::kMissileFly;
+    static constexpr const char* kBoomSound = GameSounds::kMissileBomb;
     static constexpr const char* kBoomAnimation = "game/animpacker/missile_boom";
 
 protected:

@@ -6,6 +6,7 @@
 #include "battle/bullets/BulletSound.h"
 #include "battle/entity/BulletPool.h"
 #include "engine/render/Sprite.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 
@@ -28,7 +29,7 @@ bool BulletElectromagnetic::init(const BulletInfo& info) {
 }
 
 void BulletElectromagnetic::start() {
-    bulletsound::play("music/effect_ele_gun_shot.mp3");
+    bulletsound::play(GameSounds::kElectromagneticShot);
     setVisible(true);
     m_picture->setVisible(true);
     setRotation(speedToAngle(getSpeed()));

@@ -3,6 +3,7 @@
 #include "battle/bullets/BulletSound.h"
 #include "battle/effects/EffectManager.h"
 #include "engine/render/Sprite.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 
@@ -15,7 +16,7 @@ bool BulletIce::init(const BulletInfo& info) {
 }
 
 void BulletIce::start() {
-    bulletsound::play("music/normal_gun_shot.mp3");
+    bulletsound::play(GameSounds::kNormalGunShot);
     startFlight(m_picture.get());
 }
 

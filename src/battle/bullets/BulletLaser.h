@@ -6,6 +6,7 @@
 
 #include "battle/bullets/BulletBase.h"
 #include "engine/base/Ref.h"
+#include "services/GameSounds.h"
 
 namespace engine {
 class Sprite;
@@ -41,7 +42,7 @@ public:
 
     static constexpr float kLife = 0.09f;
     static constexpr float kHoldTime = 0.09f;
-    static constexpr const char* kLoopSound = "music/effect_laser.mp3";
+    static constexpr const char* kLoopSound = GameSounds::kLaser;
     // a beam whose animation is missing is this wide and reaches this far
     static constexpr float kFallbackWidth = 40.f;
     static constexpr float kFallbackLength = 1400.f;

@@ -1,7 +1,9 @@
 #include "battle/bullets/BulletNormal.h"
 
 #include "app/GameGlobal.h"
+#include "battle/BattleWorld.h"
 #include "battle/effects/EffectManager.h"
+#include "data/GameConfig.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 
@@ -9,7 +11,15 @@ using namespace engine;
 
 namespace {
 constexpr float kSpinTurnSeconds = 0.4f;
-}
+// the tutorial's bullet steps: one in flight stops, one shot down waits
+constexpr int kGuideStepInFlight = 23;
+constexpr int kGuideStepShotDown = 26;
+constexpr float kGuideAfterFlight = 0.3f;
+constexpr int kGuideZ = 100;
+const char* const kShotDownName = "toDestory";
+
+int guideStep() { return (GameConfig::getInstance()->getSaveGuideIndex() - 100) / 2; }
+}  // namespace
 
 bool BulletNormal::init(const BulletInfo& info) {
     if (!BulletBase::init(info)) return false;
@@ -49,7 +59,28 @@ bool MonsterBulletNormal::init(const BulletInfo& info) {
     if (!BulletNormal::init(info)) return false;
     m_guideState = false;
     m_flightTime = 0;
+    setName("");  // a pooled bullet forgets the name of its last flight
     return true;
+}
+
+bool MonsterBulletNormal::stopForGuide() {
+    BattleWorld* battle = BattleWorld::current();
+    if (!battle) return false;
+    RefPtr<MonsterBulletNormal> self(this);
+    Node* guide = battle->createFightGuide([self] { self->guideEndFun(); });
+    if (!guide) return false;
+    m_guideState = true;
+    // the guide's claw finds the bullet by this name
+    if (getName() != kShotDownName) setName("bulletguide");
+    battle->pauseGameLogic(GameState::Paused);
+    battle->addOverlay(guide, kGuideZ);
+    return true;
+}
+
+void MonsterBulletNormal::guideEndFun() {
+    if (BattleWorld* battle = BattleWorld::current()) battle->changeState(GameState::Playing);
+    // the bullet shot down for the guide goes now; the one stopped in flight flies on
+    if (getName() == kShotDownName && getParent()) toDestory();
 }
 
 void MonsterBulletNormal::start() {
@@ -61,6 +92,8 @@ void MonsterBulletNormal::start() {
 
 void MonsterBulletNormal::bulletUpdate(float dt) {
     m_flightTime += dt;
+    if (!m_guideState && m_flightTime >= kGuideAfterFlight && guideStep() == kGuideStepInFlight && stopForGuide())
+        return;
     flyStep(dt * GameGlobal::getInstance()->getEnemySpeedFactor());
 }
 
@@ -71,5 +104,12 @@ void MonsterBulletNormal::attacking(Entity* target) {
 void MonsterBulletNormal::defense(Entity* attacker) {
     if (!attacker) return;
     const ObjType type = attacker->getMyType();
-    if (type == ObjType::Bullet || type == ObjType::AOE) toDestory();
+    if (type != ObjType::Bullet && type != ObjType::AOE) return;
+    // shot down while the guide waits for it: it stays until the guide's word
+    if (getName() == kShotDownName) return;
+    if (guideStep() == kGuideStepShotDown) {
+        setName(kShotDownName);
+        if (stopForGuide()) return;
+    }
+    toDestory();
 }

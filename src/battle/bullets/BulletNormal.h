@@ -38,13 +38,19 @@ public:
     void bulletUpdate(float dt) override;
     // Ends on whatever it hits.
     void attacking(Entity* target) override;
-    // A player bullet or an area effect shoots it down.
+    // A player bullet or an area effect shoots it down. At the tutorial's
+    // steps a bullet in flight stops, and one shot down waits, for a guide.
     void defense(Entity* attacker) override;
 
     float getFlightTime() const { return m_flightTime; }
     bool getGuideState() const { return m_guideState; }
 
 private:
+    // The tutorial stops the battle at this bullet (true when it did).
+    bool stopForGuide();
+    // The tutorial's step is over: the battle plays on.
+    void guideEndFun();
+
     bool m_guideState = false;
     float m_flightTime = 0;
 };

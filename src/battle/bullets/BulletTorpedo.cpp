@@ -11,6 +11,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/render/Sprite.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 
@@ -112,7 +113,7 @@ void BulletTorpedo::bulletUpdate(float dt) {
     while (m_shownMarks < lit) {
         ++m_shownMarks;
         m_marks[size_t(m_shownMarks - 1)]->setVisible(true);
-        bulletsound::play("music/effect_mine_countdown.mp3");
+        bulletsound::play(GameSounds::kMineCountdown);
     }
     if (m_chargeTime >= m_maxChargingTime) changeTorpedoState(Armed);
 }
@@ -126,7 +127,7 @@ void BulletTorpedo::attacking(Entity* target) {
     if (!target || isDestroyed()) return;
     const ObjType type = target->getMyType();
     if (type != ObjType::Monster && type != ObjType::Boss) return;
-    bulletsound::play("music/effect_mine_boom.mp3");
+    bulletsound::play(GameSounds::kMineBoom);
     setisActiveCol(false);
     setVisible(false);
     unscheduleAllCallbacks();

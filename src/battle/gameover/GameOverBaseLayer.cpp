@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "screens/dialogs/ToUtf8.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
@@ -63,7 +64,7 @@ void GameOverBaseLayer::onExit() {
 void GameOverBaseLayer::overlayerUpdate(float dt) { GameMusicTools::getInstance()->SoundEffectControl(dt); }
 
 void GameOverBaseLayer::uiButtonClickListener(Node* sender) {
-    if (sender) GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+    if (sender) GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
 }
 
 void GameOverBaseLayer::wireButtons(Node* root, const std::vector<std::string>& names) {

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "screens/dialogs/PopDialog.h"
 #include "screens/dialogs/RoleUpLvDialog.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/dialogs/ToUtf8.h"
 #include "screens/guide/GameGuideLayer.h"
 #include "services/LocaleManager.h"
@@ -27,6 +28,7 @@
 #include "screens/achievements/AchievementManage.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
 constexpr float kTaskTextWidth = 400.f;
@@ -35,11 +37,6 @@ constexpr float kTaskTextWidth = 400.f;
 namespace {
 const char* const kTaskFolder = "res/GameTaskLayer";
 const char* const kOverFolder = "res/GameOverLayer";
-
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
 
 void loadTaskFrames() {
     auto* cache = SpriteFrameCache::getInstance();
@@ -279,11 +276,27 @@ void GameOver_Win::tabChanged(Node* sender, int touchEvent) {
 void GameOver_Win::onEnter() {
     GameOverBaseLayer::onEnter();
     uploadEfficiency();
-    // the tutorial's word on the first wins
+    // the tutorial's word on the first wins (a battle step never met, such as
+    // a bullet that was not shot down, is passed over)
+    GameGuideLayer::passUnreachedBattleSteps(m_playedStarID, m_playedTollgateIndex);
     const GameGuideInfo step = GameConfig::getInstance()->getGuideInfo(GameGuideLayer::currentGuideSid());
     if (m_layout && step.type != GameGuideInfo::End && step.target == "GameOverWinLayer" &&
-        step.desc == std::to_string(m_playedTollgateIndex) && !m_layout->getChildByName(GameGuideLayer::kName))
+        step.desc == std::to_string(m_playedTollgateIndex))
+        addGuideWhenFree();
+}
+
+void GameOver_Win::addGuideWhenFree() {
+    // the guide speaks once the screen has popped in and the news dialogs
+    // queued over it (a new cat level) have been closed: under them its paw
+    // could not be reached
+    runAction(Sequence::create(DelayTime::create(kGuideCheck), CallFunc::create([this] {
+        if (!m_layout || m_layout->getChildByName(GameGuideLayer::kName)) return;
+        if (m_dialogs && m_dialogs->getParent() && m_dialogs->getQueueSize() > 0) {
+            addGuideWhenFree();
+            return;
+        }
         if (GameGuideLayer* guide = GameGuideLayer::create("GameOverWinLayer")) m_layout->addChild(guide, 100);
+    })));
 }
 
 void GameOver_Win::onExit() { GameOverBaseLayer::onExit(); }

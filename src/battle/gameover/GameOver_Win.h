@@ -48,12 +48,15 @@ public:
     // layer's queue until the stars have landed and any earlier dialog has
     // closed.
     void queueDialog(engine::Node* dialog);
+    // The tutorial's layer on the layout, once nothing else is in its way.
+    void addGuideWhenFree();
     PopDialog* getDialogQueue() const { return m_dialogs.get(); }
 
     // The stars drop in one after another; dialogs wait until they are down.
     static constexpr float kStarDelay = 0.5f;
     static constexpr float kStarDrop = 0.5f;
     static constexpr float kDialogsAfter = 3 * kStarDelay + kStarDrop + 0.2f;
+    static constexpr float kGuideCheck = 0.3f;
 
     // The base award: the first entry of the awards with task id 0 (null
     // when the level has none).

@@ -15,6 +15,7 @@
 #include "battle/monsters/AIAction.h"
 #include "battle/monsters/MonsterBase.h"
 #include "engine/base/Ref.h"
+#include "services/GameSounds.h"
 
 namespace engine {
 class Armature;
@@ -40,7 +41,7 @@ public:
     static constexpr float kAreaMinX = 200.f, kAreaMaxX = 520.f, kAreaMinY = 0.f, kAreaMaxY = 1280.f;
     static constexpr float kComeInTime = 3.0f;
     static constexpr float kBoltSpeed = 400.f;
-    static constexpr const char* kWarningSound = "music/effect_boss_warning.mp3";
+    static constexpr const char* kWarningSound = GameSounds::kBossWarning;
 
     bool init(const MonsterInfo& info) override;
     void start() override;

@@ -26,13 +26,14 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/scene/Director.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 
 namespace {
 constexpr double kWavePi = 3.14159265358979323846;
 constexpr const char* kUpdateKey = "monsterUpdate";
-constexpr const char* kDeadSound = "music/effect_monster_dead.mp3";
+constexpr const char* kDeadSound = GameSounds::kMonsterDead;
 constexpr int kEffectZ = 10;
 constexpr int kCollisionZ = 10;
 constexpr int kGuideZ = 100;

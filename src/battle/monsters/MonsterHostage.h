@@ -8,6 +8,7 @@
 
 #include "battle/monsters/MonsterBase.h"
 #include "engine/base/Ref.h"
+#include "services/GameSounds.h"
 
 namespace engine {
 class Armature;
@@ -18,7 +19,7 @@ public:
     static constexpr float kRescueSeconds = 8.0f;
     static constexpr const char* kGlowName = "effect_lighting";
     static constexpr const char* kGlowPack = "game/animpacker/effect_lighting";
-    static constexpr const char* kDeadSound = "music/effect_hostage_dead.mp3";
+    static constexpr const char* kDeadSound = GameSounds::kHostageDead;
 
     static MonsterHostage* create(const MonsterInfo& info);
     bool init(const MonsterInfo& info) override;

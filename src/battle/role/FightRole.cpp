@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 
@@ -32,7 +33,7 @@ constexpr int kBulletIce = 5;
 constexpr int kBulletTorpedo = 6;
 constexpr int kBulletElectromagnetic = 7;
 constexpr int kBulletNormal = 1;
-constexpr const char* kWarningSound = "music/effect_blood_not_enogh.mp3";
+constexpr const char* kWarningSound = GameSounds::kBloodLow;
 const char* const kUpdateKey = "roleUpdate";
 
 std::string poseName(int pose) { return "attack_" + std::to_string(pose); }
@@ -130,7 +131,7 @@ void FightRole::defense(Entity* attacker) {
         else
             it->num += bonus->getBonusNum();
         if (bonus->getBonusType() == 4)
-            GameMusicTools::getInstance()->playSoundEffect("music/effect_gold.mp3", 0, false, 0.f);
+            GameMusicTools::getInstance()->playSoundEffect(GameSounds::kGold, 0, false, 0.f);
         break;
     }
     case ObjType::AOE: {
@@ -286,7 +287,7 @@ void FightRole::removeWeaponNode() {
 }
 
 void FightRole::initWeaponAction(int sid, bool refill) {
-    GameMusicTools::getInstance()->playSoundEffect("music/effect_exchange_gun.mp3", 0, false, 0.f);
+    GameMusicTools::getInstance()->playSoundEffect(GameSounds::kExchangeGun, 0, false, 0.f);
     if (m_weapons.empty()) return;
     WeaponData* weapon = findWeapon(sid);
     if (!weapon) {
@@ -356,7 +357,7 @@ void FightRole::reloadCB(int sid, int bullets) {
     if (m_weaponNode) m_weaponNode->setVisible(true);
     m_magazine[sid] = bullets;
     if (sid != m_currentWeaponSid || !m_currentWeapon) return;
-    GameMusicTools::getInstance()->playSoundEffect("music/effect_gun_ready.mp3", 0, false, 0.f);
+    GameMusicTools::getInstance()->playSoundEffect(GameSounds::kGunReady, 0, false, 0.f);
     switch (m_currentWeapon->getBulletType()) {
     case kBulletNormal: m_weaponAction = std::make_unique<WeaponNormalAction>(); break;
     case kBulletLaser: m_weaponAction = std::make_unique<WeaponLaserAction>(); break;

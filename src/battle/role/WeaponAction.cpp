@@ -16,6 +16,8 @@
 #include "battle/entity/BulletPool.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "services/GameArmatures.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 
@@ -133,8 +135,8 @@ void WeaponNormalAction::shotAction(Entity* shooter, Vec2 v) {
     case kRole: {
         auto* role = dynamic_cast<WeaponShooter*>(shooter);
         info.speed = (role ? role->getWeaponDir() : Vec2(0, 1)) * kRoleNormalSpeed;
-        bulletsound::play(role && role->getCurrentWeaponType() == 6 ? "music/effect_gateling_gun_shot.mp3"
-                                                                    : "music/normal_gun_shot.mp3");
+        bulletsound::play(role && role->getCurrentWeaponType() == 6 ? GameSounds::kGatlingGunShot
+                                                                    : GameSounds::kNormalGunShot);
         break;
     }
     case kPet:
@@ -175,7 +177,7 @@ void WeaponNumberalAction::shotAction(Entity* shooter, Vec2 v) {
         auto* role = dynamic_cast<WeaponShooter*>(shooter);
         info.file = "game/bullets/bulletNormal_3.png";
         info.speed = (role ? role->getWeaponDir() : Vec2(0, 1)) * kRoleNormalSpeed;
-        bulletsound::play("music/numberal_gun_shot.mp3");
+        bulletsound::play(GameSounds::kNumeralGunShot);
     } else if (info.camp != kMonster && info.camp != kBoss) {
         return;
     } else if (!enemyNormalShot(shooter, v, info, pos, pos)) {
@@ -280,7 +282,7 @@ void WeaponIceAction::shotAction(Entity* shooter, Vec2 v) {
 
 // --- torpedo ---
 
-WeaponTorpedoAction::WeaponTorpedoAction() : WeaponAction(BulletInfo::TypeTorpedo, "zdy_Animation") {}
+WeaponTorpedoAction::WeaponTorpedoAction() : WeaponAction(BulletInfo::TypeTorpedo, GameArmatures::kTorpedo.name) {}
 
 void WeaponTorpedoAction::shotAction(Entity* shooter, Vec2 v) {
     auto* role = dynamic_cast<WeaponShooter*>(shooter);

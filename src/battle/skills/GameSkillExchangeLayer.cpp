@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
@@ -124,7 +125,7 @@ void GameSkillExchangeLayer::itemChanged(const GameItem&) { freshUI(); }
 
 void GameSkillExchangeLayer::skillButtonClickListener(Node* button) {
     if (!button) return;
-    GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+    GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
     const std::string& name = button->getName();
     if (name == "Button_close")
         closeOffer();

@@ -4,6 +4,7 @@
 #include "battle/bonus/AOEEntity.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
+#include "services/GameArmatures.h"
 #include "services/GameMusicTools.h"
 
 using namespace engine;
@@ -13,7 +14,7 @@ Skill_Bomb* Skill_Bomb::create(const SkillInfo& info) { return createAutorelease
 bool Skill_Bomb::init(const SkillInfo& info) {
     if (!SkillBase::init(info)) return false;
     m_attNum = static_cast<int>(info.externalData);
-    makeEffectArmature("1_baozha_Animation", "game/animation/bomb/1_baozha_Animation.ExportJson");
+    makeEffectArmature(GameArmatures::kBombSkill.name, GameArmatures::kBombSkill.file);
     return true;
 }
 

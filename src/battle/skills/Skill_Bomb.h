@@ -3,13 +3,14 @@
 #pragma once
 
 #include "battle/skills/SkillBase.h"
+#include "services/GameSounds.h"
 
 class Skill_Bomb : public SkillBase {
 public:
     static Skill_Bomb* create(const SkillInfo& info);
     // The id kills by the blast are reported with.
     static constexpr int kAreaID = SkillInfo::SkillBomb + 100;
-    static constexpr const char* kSound = "music/effect_fullscreen_bomb.mp3";
+    static constexpr const char* kSound = GameSounds::kFullscreenBomb;
 
     bool init(const SkillInfo& info) override;
     void useSkill() override;

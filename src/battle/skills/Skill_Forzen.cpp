@@ -2,6 +2,7 @@
 
 #include "app/GameGlobal.h"
 #include "engine/armature/Armature.h"
+#include "services/GameArmatures.h"
 #include "services/GameMusicTools.h"
 
 using namespace engine;
@@ -15,7 +16,7 @@ Skill_Forzen* Skill_Forzen::create(const SkillInfo& info) { return createAutorel
 bool Skill_Forzen::init(const SkillInfo& info) {
     if (!SkillBase::init(info)) return false;
     m_durationTime = info.externalData;
-    makeEffectArmature("2_bingdon_Animation", "game/animation/frozen/2_bingdon_Animation.ExportJson");
+    makeEffectArmature(GameArmatures::kFreezeSkill.name, GameArmatures::kFreezeSkill.file);
     if (m_effectArmature) {
         ArmatureAnimation* animation = m_effectArmature->getAnimation();
         animation->setMovementEventCallFunc([animation](Armature*, MovementEventType type, const std::string& id) {

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "battle/skills/SkillBase.h"
+#include "services/GameSounds.h"
 
 class Skill_Forzen : public SkillBase {
 public:
     static Skill_Forzen* create(const SkillInfo& info);
     static constexpr float kSlowFactor = 0.3f;
-    static constexpr const char* kSound = "music/effect_snow.mp3";
+    static constexpr const char* kSound = GameSounds::kFreeze;
 
     bool init(const SkillInfo& info) override;
     void useSkill() override;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/NodeMsg.h"
+#include "app/TextFit.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -11,18 +12,16 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/achievements/AchievementManage.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
-
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
+const char* const kClick = GameSounds::kButtonClick;
 }  // namespace
 
 AchievementBar* AchievementBar::create(Achievement::TYPE type) {
@@ -51,6 +50,7 @@ bool AchievementBar::init(Achievement::TYPE type) {
     addChild(root);
 
     m_description = seek<ui::TextBMFont>(root, "t_ms");
+    if (m_description) m_descriptionScale = m_description->getScale();
     m_gold = seek<ui::TextBMFont>(root, "bf_jb");
     m_fish = seek<ui::TextBMFont>(root, "bf_yb");
     m_icon = seek<ui::ImageView>(root, "achievementIcon");
@@ -137,5 +137,7 @@ void AchievementBar::updateUi() {
         const size_t at = caption.find("%d");
         if (at != std::string::npos) caption.replace(at, 2, std::to_string(d));
         m_description->setString(caption);
+        // between the icon and the stars of the ladder
+        fitTextWidth(m_description, kDescriptionWidth, m_descriptionScale);
     }
 }

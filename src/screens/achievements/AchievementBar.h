@@ -20,6 +20,8 @@ class TextBMFont;
 class AchievementBar : public engine::ui::Layout {
 public:
     static constexpr const char* kLayout = "cbcsb/achievementBar.csb";
+    // the room of the description between the icon and the ladder's stars
+    static constexpr float kDescriptionWidth = 330.f;
 
     // Null when that ladder is finished (or its layout is missing).
     static AchievementBar* create(Achievement::TYPE type);
@@ -35,6 +37,7 @@ private:
     int m_type = 3;
     bool m_firstUpdate = true;
     engine::ui::TextBMFont* m_description = nullptr;
+    float m_descriptionScale = 1.f;  // the layout's
     engine::ui::TextBMFont* m_gold = nullptr;
     engine::ui::TextBMFont* m_fish = nullptr;
     engine::ui::ImageView* m_icon = nullptr;

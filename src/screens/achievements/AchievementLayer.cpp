@@ -1,5 +1,6 @@
 #include "screens/achievements/AchievementLayer.h"
 
+#include "app/TextFit.h"
 #include "battle/bonus/BarrierLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -9,6 +10,7 @@
 #include "screens/achievements/AchievementBar.h"
 #include "screens/dialogs/DialogAction.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
@@ -29,11 +31,14 @@ bool AchievementLayer::init() {
     }
     addChild(root);
     LocaleManager::getInstance()->translateUIContent("AchievementLayer", root, nullptr);
+    // the caption stays between the banner's two stars
+    if (Node* title = ui::LayoutLoader::seekNodeByName<Node>(root, "title_text"))
+        fitTextWidth(title, kTitleWidth, title->getScale());
     m_list = ui::LayoutLoader::seekNodeByName<ui::ListView>(root, "l_0");
     if (auto* close = ui::LayoutLoader::seekNodeByName<ui::Button>(root, "b_gb"))
         close->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType t) {
             if (t != ui::Widget::TouchEventType::ENDED) return;
-            GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+            GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
             DialogAction::closeDialog(this);
         });
     if (!m_list) log("AchievementLayer: no list \"l_0\" in %s", kLayout);

@@ -13,6 +13,7 @@ class ListView;
 class AchievementLayer : public engine::Layer, public NodeMsg {
 public:
     static constexpr const char* kLayout = "cbcsb/achievementLayer.csb";
+    static constexpr float kTitleWidth = 205.f;  // between the banner's stars
 
     static AchievementLayer* create();
     bool init() override;

@@ -3,21 +3,21 @@
 #include "battle/bonus/BarrierLayer.h"
 #include "data/GameConfig.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "screens/dialogs/DialogFont.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/dialogs/ToUtf8.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 constexpr float kButtonInset = 140.f;
 constexpr float kButtonY = 80.f;
 constexpr int kLineWidth = 430;
@@ -43,10 +43,7 @@ bool DialogAlert::init(std::function<void()> onOk) {
     m_onOk = std::move(onOk);
 
     addChild(BarrierLayer::create(), -1);  // dims what is under the dialog
-    auto* swallow = EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    screenui::swallowTouches(this);
 
     const Size win = Director::getInstance()->getWinSize();
     m_background = Sprite::create(kBackground);

@@ -2,15 +2,15 @@
 
 #include "data/GameConfig.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
@@ -18,7 +18,7 @@
 using namespace engine;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 
 void click() { GameMusicTools::getInstance()->playSoundEffect(kClick, 0, false, 0.1f); }
 
@@ -39,10 +39,7 @@ bool SetingLayer::init() {
     shade->setAnchorPoint(Vec2(0, 0));
     shade->setPosition(Vec2(0, 0));
     addChild(shade);
-    auto* swallow = EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    screenui::swallowTouches(this);
 
     m_root = ui::LayoutLoader::createNode(kLayout);
     if (!m_root) {

@@ -12,13 +12,14 @@
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
 #include "screens/main/FishFromVideo.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 }
 
 WaitDialog* WaitDialog::create() { return createAutoreleased<WaitDialog>(); }

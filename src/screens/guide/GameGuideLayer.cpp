@@ -32,6 +32,9 @@ constexpr float kSpotRadius = 60.f;
 constexpr float kTypingStep = 0.015f;
 constexpr int kTypingTag = 0x6a1d;
 constexpr int kSwipeTag = 0x6a1e;
+constexpr int kHiddenWaitTag = 0x6a1f;
+constexpr float kHiddenWaitStep = 0.1f;
+constexpr float kHiddenWaitLimit = 3.f;
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
@@ -52,6 +55,19 @@ GameGuideLayer* GameGuideLayer::create(const std::string& sceneName) {
     return createAutoreleased<GameGuideLayer>(sceneName);
 }
 
+void GameGuideLayer::addToScreen(Node* parent, const std::string& sceneName, float delay) {
+    if (!parent) return;
+    auto add = [parent, sceneName] {
+        if (parent->getChildByName(kName)) return;
+        if (GameGuideLayer* guide = create(sceneName)) parent->addChild(guide, 100);
+    };
+    if (delay <= 0.f) {
+        add();
+        return;
+    }
+    parent->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(add)));
+}
+
 GameGuideLayer::~GameGuideLayer() {
     if (m_targetListener) dispatcher()->removeEventListener(m_targetListener);
 }
@@ -65,6 +81,113 @@ void GameGuideLayer::saveGuideSid(int sid) {
 }
 
 void GameGuideLayer::setNextGuideSid() { saveGuideSid(currentGuideSid() + 1); }
+
+namespace {
+GameGuideInfo guideRow(int sid) { return GameConfig::getInstance()->getGuideInfo(sid); }
+int runStart(const GameGuideInfo& step) { return step.parentsid != 0 ? step.parentsid : step.sid; }
+bool startsRun(const GameGuideInfo& step) { return step.sid != 0 && runStart(step) == step.sid; }
+// a row that only sends a layer opened on it to its parentsid
+bool isJump(const GameGuideInfo& step) {
+    return step.type == GameGuideInfo::TapTarget && step.target.empty() && !startsRun(step);
+}
+// The screen a run of steps belongs to: the screen its first step, a
+// dialog, names ("" when it does not start with one).
+std::string runScreen(int sid) {
+    const GameGuideInfo first = guideRow(runStart(guideRow(sid)));
+    return first.type == GameGuideInfo::Dialog || first.type == GameGuideInfo::TapSpot ? first.target : "";
+}
+// The step after the last one of sid's run.
+int afterRun(int sid) {
+    const int start = runStart(guideRow(sid));
+    int last = sid;
+    for (const auto& [n, row] : GameConfig::getInstance()->getGuideMap())
+        if (n > last && runStart(row) == start) last = n;
+    return last + 1;
+}
+// The latest run on the hub that starts before sid (0: none).
+int hubRunBefore(int sid) {
+    int found = 0;
+    for (const auto& [n, row] : GameConfig::getInstance()->getGuideMap()) {
+        if (n >= sid) break;
+        if (startsRun(row) && row.type == GameGuideInfo::Dialog && row.target == "GameMainScene") found = n;
+    }
+    return found;
+}
+bool isHubChild(const std::string& screen) {
+    return screen == "WeaponLayer" || screen == "UpLvLayer" || screen == "PetLayer";
+}
+// The first tutorial step of each guided level of star 1 and its last.
+struct LevelSteps {
+    int level, first, last;
+};
+const LevelSteps kLevelSteps[] = {{1, 20, 30}, {2, 51, 62}, {3, 86, 93}};
+}  // namespace
+
+bool GameGuideLayer::hasStepFor(const std::string& sceneName) {
+    if (sceneName.empty()) return false;
+    GameGuideInfo step = guideRow(currentGuideSid());
+    for (int hops = 0; hops < 2; ++hops) {
+        if (step.type == GameGuideInfo::End) return false;
+        if ((step.type == GameGuideInfo::Dialog || step.type == GameGuideInfo::TapSpot) && step.target != sceneName)
+            return false;
+        if (startsRun(step)) break;
+        step = guideRow(step.parentsid);
+    }
+    // a jump that leads nowhere here
+    return !(step.type == GameGuideInfo::TapTarget && step.target.empty());
+}
+
+int GameGuideLayer::resumeStepOnHub(int sid) {
+    for (int hops = 0; hops < 8; ++hops) {
+        const GameGuideInfo step = guideRow(sid);
+        if (step.sid == 0) return sid;  // past the tutorial, or a quiet step
+        if (isJump(step)) {
+            sid = step.parentsid;
+            continue;
+        }
+        const std::string screen = runScreen(sid);
+        if (isHubChild(screen)) {
+            const int hub = hubRunBefore(sid);
+            return hub > 0 ? hub : sid;
+        }
+        if (screen == "GameOverWinLayer") {
+            // the level was won (its win screen was on): on with what follows
+            sid = afterRun(sid);
+            continue;
+        }
+        if (screen == "DuplicateChoiceScene" || screen == "GameTaskLayer") {
+            // on the way to a battle, the hub's step that leads there; on the
+            // way home from the map, the hub's next step
+            for (const auto& [n, row] : GameConfig::getInstance()->getGuideMap()) {
+                if (n <= sid || !startsRun(row)) continue;
+                if (runScreen(n) == "GameMainScene") return n;
+                if (runScreen(n) == "GameFight") break;
+            }
+            const int hub = hubRunBefore(sid);
+            return hub > 0 ? hub : sid;
+        }
+        return sid;
+    }
+    return sid;
+}
+
+void GameGuideLayer::passUnreachedBattleSteps(int star, int level) {
+    if (star != 1) return;
+    const int sid = currentGuideSid();
+    for (const LevelSteps& range : kLevelSteps) {
+        if (range.level != level || sid < range.first || sid > range.last) continue;
+        for (const auto& [n, row] : GameConfig::getInstance()->getGuideMap()) {
+            if (n <= sid || n > range.last) continue;
+            if (startsRun(row) && row.target == "GameOverWinLayer" && row.desc == std::to_string(level)) {
+                engine::log("GameGuideLayer: level %d won at step %d; the guide goes on at its win screen's step %d",
+                            level, sid, n);
+                saveGuideSid(n);
+                return;
+            }
+        }
+        return;
+    }
+}
 
 bool GameGuideLayer::init(const std::string& sceneName) {
     if (!Layer::init()) return false;
@@ -172,11 +295,25 @@ void GameGuideLayer::buildDialogLayer() {
     addChild(m_dialogLayer, 10);
 }
 
+void GameGuideLayer::update(float) {
+    // the screen under the layer may still move (a pop-in): the veil and the
+    // dialogs stay on the design area, the lit hole on its target
+    pinToDesignArea();
+    if (m_target && m_mask && m_mask->isVisible() && m_spot && m_spot->isVisible() &&
+        !dynamic_cast<RollingWeaponMenu*>(m_target.get()))
+        placeSpot(m_target.get());
+}
+
+void GameGuideLayer::pinToDesignArea() {
+    if (Node* parent = getParent()) setPosition(parent->convertToNodeSpace(Vec2::ZERO));
+}
+
 void GameGuideLayer::onEnter() {
     Layer::onEnter();
     // the veil and the dialogs are laid out in design coordinates wherever
     // the screen put the layer
-    if (Node* parent = getParent()) setPosition(parent->convertToNodeSpace(Vec2::ZERO));
+    pinToDesignArea();
+    scheduleUpdate();
     if (m_dialogLayer && !m_removing) {
         if (!m_listener) {
             m_listener = EventListenerTouchOneByOne::create();
@@ -305,10 +442,42 @@ void GameGuideLayer::placeSpot(const Vec2& world, float radius) {
     m_spot->setVisible(true);
 }
 
+bool GameGuideLayer::waitUntilShown(Node* target) {
+    bool shown = true;
+    for (Node* n = target; n && shown; n = n->getParent()) shown = n->isVisible();
+    if (shown) {
+        m_hiddenWait = 0.f;
+        return false;
+    }
+    // the screen is still changing (a carousel turning shows the button only
+    // at its end): the step waits a little for its widget, then gives up
+    if (m_hiddenWait >= kHiddenWaitLimit) return false;
+    m_hiddenWait += kHiddenWaitStep;
+    stopActionByTag(kHiddenWaitTag);
+    Action* again = Sequence::create(DelayTime::create(kHiddenWaitStep), CallFunc::create([this] { checkGuideSidEvent(); }));
+    again->setTag(kHiddenWaitTag);
+    runAction(again);
+    return true;
+}
+
+void GameGuideLayer::placeSpot(Node* target) {
+    if (!target || target != m_target.get()) return;
+    // the hole is big enough to show the whole target
+    const Rect rect = targetWorldRect();
+    const float radius = std::max(kSpotRadius, std::hypot(rect.size.width, rect.size.height) / 2.f + 8.f);
+    placeSpot(Vec2(rect.getMidX(), rect.getMidY()), std::min(radius, 260.f));
+}
+
 void GameGuideLayer::handleTapTarget(const GameGuideInfo& step) {
     if (m_dialogLayer) m_dialogLayer->setVisible(false);
     if (m_mask) m_mask->setVisible(true);
     Node* target = findNode(getParent(), step.target);
+    if (target && waitUntilShown(target)) return;
+    if (target && m_hiddenWait >= kHiddenWaitLimit) {
+        engine::log("GameGuideLayer: step %d points at \"%s\", which stays hidden", step.sid, step.target.c_str());
+        target = nullptr;
+        m_hiddenWait = 0.f;
+    }
     if (!target) {
         // offered again the next time the screen adds a layer
         if (!step.target.empty())
@@ -337,9 +506,7 @@ void GameGuideLayer::handleTapTarget(const GameGuideInfo& step) {
         m_targetRaised = true;
         target->setLocalZOrder(100);
     }
-    // the hole is big enough to show the whole target
-    const float radius = std::max(kSpotRadius, std::hypot(rect.size.width, rect.size.height) / 2.f + 8.f);
-    placeSpot(Vec2(rect.getMidX(), rect.getMidY()), std::min(radius, 260.f));
+    placeSpot(target);
 
     dropTargetListener();
     m_targetListener = EventListenerTouchOneByOne::create();
@@ -361,7 +528,11 @@ Rect GameGuideLayer::targetWorldRect() const {
 void GameGuideLayer::tapTargetEnded(Touch* touch) {
     if (!touch || !m_target) return;
     const Vec2 p = touch->getLocation();
-    if (!targetWorldRect().containsPoint(p)) return;  // refused: the tap stays swallowed
+    const Rect rect = targetWorldRect();
+    // a target smaller than the lit hole (a bullet) takes a tap anywhere in it
+    const bool small = rect.size.width < 2 * kSpotRadius && rect.size.height < 2 * kSpotRadius;
+    const bool inHole = small && p.distance(Vec2(rect.getMidX(), rect.getMidY())) <= kSpotRadius;
+    if (!rect.containsPoint(p) && !inHole) return;  // refused: the tap stays swallowed
     RefPtr<GameGuideLayer> keep(this);
     RefPtr<Node> target = m_target;
     RefPtr<Touch> keepTouch(touch);
@@ -404,7 +575,8 @@ void GameGuideLayer::handleSwipe(const GameGuideInfo& step) {
     if (m_mask) m_mask->setVisible(true);
     if (m_spot) m_spot->setVisible(false);
     Node* target = findNode(getParent(), step.target);
-    if (!target) {
+    if (target && waitUntilShown(target)) return;
+    if (!target || m_hiddenWait >= kHiddenWaitLimit) {
         endLayer(false);
         return;
     }

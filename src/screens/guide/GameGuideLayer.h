@@ -31,9 +31,13 @@ public:
     // A layer for the screen `sceneName`; it removes itself at once when the
     // saved step has nothing for that screen.
     static GameGuideLayer* create(const std::string& sceneName);
+    // A layer for `sceneName` added to `parent` at z 100 after `delay`
+    // seconds (a screen that pops in first), unless parent has one by then.
+    static void addToScreen(engine::Node* parent, const std::string& sceneName, float delay);
     bool init(const std::string& sceneName);
     void onEnter() override;
     void onExit() override;
+    void update(float dt) override;
 
     // Called with the screen name when the layer leaves (the battle resumes
     // its monsters this way).
@@ -47,6 +51,21 @@ public:
     // The saved step (decoded).
     static int currentGuideSid();
     static void saveGuideSid(int sid);
+
+    // Whether a layer created now for the screen `sceneName` would have a
+    // step to show (false: it would remove itself at once).
+    static bool hasStepFor(const std::string& sceneName);
+    // Where a tutorial broken off on another screen (the game closed there)
+    // goes on when the hub opens: a step of a screen the hub opens (weapons,
+    // upgrade, pets) goes back to the hub's step that leads there; a step of
+    // a won level's win screen goes on to the step after it; a step of the
+    // map or a level panel goes back to the hub's step that leads there, or,
+    // on the map's way home, on to the hub's next step. Other steps stay.
+    static int resumeStepOnHub(int sid);
+    // A won level whose battle left some of its tutorial steps unmet (no
+    // monster shot, no bullet shot down in time) goes on to its win screen's
+    // steps: star 1, levels 1-3.
+    static void passUnreachedBattleSteps(int star, int level);
 
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
@@ -86,11 +105,17 @@ private:
     void endLayer(bool advance);
     void dropTargetListener();
     void restoreTargetZ();
+    // True while the step waits for its hidden widget to show (checked again
+    // shortly, for a few seconds at most).
+    bool waitUntilShown(engine::Node* target);
     void handleTapTarget(const GameGuideInfo& step);
     void handleTapSpot(const GameGuideInfo& step);
     void handleSwipe(const GameGuideInfo& step);
     void handleDialog(const GameGuideInfo& step);
     void placeSpot(const engine::Vec2& world, float radius);
+    // The hole on the target a tap step waits on, sized to show all of it.
+    void placeSpot(engine::Node* target);
+    void pinToDesignArea();
     void tapTargetEnded(engine::Touch* touch);
     void swipeEnded(engine::Touch* touch);
     void runSwipeHint(bool leftward);
@@ -113,6 +138,7 @@ private:
     engine::Sprite* m_claw = nullptr;
     engine::Vec2 m_swipeStart;
     size_t m_typed = 0;  // bytes of the line shown so far
+    float m_hiddenWait = 0.f;  // how long the step has waited for its widget to show
     std::string m_line;
     // the widget a tap or swipe step waits on, and its listener
     engine::RefPtr<engine::Node> m_target;

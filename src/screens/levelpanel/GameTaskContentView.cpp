@@ -16,20 +16,17 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/dialogs/ToUtf8.h"
 #include "screens/main/ScreenTexts.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
 const char* const kFolder = "res/GameTaskLayer";
 const char* const kFrames = "res/GameTaskLayer/gametask_frames.plist";
-
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
 
 void loadFrames() {
     // asked by a frame, not by the sheet: a scene change may have dropped the

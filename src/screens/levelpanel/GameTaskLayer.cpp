@@ -13,11 +13,12 @@
 #include "screens/main/ScreenTexts.h"
 #include "screens/store/PromptLayer.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClickSound = "music/button_click.mp3";
+const char* const kClickSound = GameSounds::kButtonClick;
 constexpr int kFishCost = 10;
 }  // namespace
 

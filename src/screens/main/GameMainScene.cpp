@@ -22,6 +22,7 @@
 #include "screens/achievements/AchievementLayer.h"
 #include "screens/achievements/AchievementManage.h"
 #include "screens/dialogs/PopDialog.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/dialogs/SetingLayer.h"
 #include "screens/signin/SignLayer.h"
 #include "screens/dialogs/WaitDialog.h"
@@ -40,22 +41,19 @@
 #include "screens/skins/CatHomeLayer.h"
 #include "screens/starmap/StarsView.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/StoreData.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
-const char* const kClickSound = "music/button_click.mp3";
-const char* const kMusic = "music/main_interface.mp3";
+const char* const kClickSound = GameSounds::kButtonClick;
+const char* const kMusic = GameSounds::kTitleMusic;
 
 std::mt19937& rng() { return Director::getInstance()->getRandomEngine(); }
 float random01() { return std::uniform_real_distribution<float>(0.f, 1.f)(rng()); }
 int randomBelow(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng()); }
-
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
 }  // namespace
 
 Scene* GameMainScene::createScene() {
@@ -145,6 +143,8 @@ bool GameMainScene::init() {
     }
     updateVideoDot();
     showStarTitle();
+    // a tutorial broken off on another screen goes on from here
+    resumeGuide();
     if (GameGuideLayer* guide = GameGuideLayer::create("GameMainScene")) m_root->addChild(guide, 100);
     // past the tutorial (step 93 on, stored as 2 * step + 100), the first
     // visit of a day opens the sign-in by itself
@@ -213,8 +213,12 @@ void GameMainScene::wireButtons() {
                 return;
             }
             if (name == "wuqi_bt") {
+                // the weapon screen tells the hub when it closes
                 if (!getChildByName("WeaponLayer"))
-                    if (WeaponLayer* weapons = WeaponLayer::create(true)) addChild(weapons, 5);
+                    if (WeaponLayer* weapons = WeaponLayer::create(true)) {
+                        weapons->bindCloseFun([this](const std::string& n) { childCloseCB(n); });
+                        addChild(weapons, 5);
+                    }
                 return;
             }
             if (name == "shangdian_bt") {
@@ -359,10 +363,20 @@ void GameMainScene::updateGiftBag() {
     }
 }
 
+void GameMainScene::resumeGuide() {
+    const int step = GameGuideLayer::currentGuideSid();
+    const int resumed = GameGuideLayer::resumeStepOnHub(step);
+    if (resumed == step) return;
+    log("GameMainScene: the tutorial left at step %d goes on at step %d", step, resumed);
+    GameGuideLayer::saveGuideSid(resumed);
+}
+
 void GameMainScene::childCloseCB(const std::string& name) {
     if (name != "WeaponLayer" && name != "PetLayer") return;
-    // the guide goes on with its next step on the hub
+    // the guide goes on with its next step on the hub (or, when the screen
+    // was closed half-way through its steps, with the hub's step that opens it)
     if (!m_root || m_root->getChildByName(GameGuideLayer::kName)) return;
+    resumeGuide();
     if (GameGuideLayer* guide = GameGuideLayer::create("GameMainScene")) m_root->addChild(guide, 100);
 }
 

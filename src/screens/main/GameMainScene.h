@@ -40,6 +40,9 @@ public:
     void updateGiftBag();
     // Weapon and pet screens report their closing here.
     void childCloseCB(const std::string& name);
+    // A tutorial step left on a screen that is not open goes on from the
+    // hub's step for it (GameGuideLayer::resumeStepOnHub).
+    void resumeGuide();
     // The star selector's choice: a star id above 0 routes to its map.
     void itemCallBack(int star);
 

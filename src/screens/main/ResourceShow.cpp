@@ -12,11 +12,12 @@
 #include "screens/store/StoreLayer.h"
 #include "screens/main/ScreenTexts.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClickSound = "music/button_click.mp3";
+const char* const kClickSound = GameSounds::kButtonClick;
 }
 
 std::string moneyToString(int n) {

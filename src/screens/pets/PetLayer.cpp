@@ -15,34 +15,25 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
-#include "screens/main/ResourceShow.h"
+#include "screens/guide/GameGuideLayer.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/store/PromptLayer.h"
 #include "screens/weapons/WeaponLayer.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
+using namespace screenui;
 
 namespace {
 const char* const kLayout = "cbcsb/PetLayer.csb";
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 const char* const kFont = "fnts/fnt.fnt";
 
-template <class T>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
-std::string text(int id) { return GameText::getInstance()->getText(id); }
-void setText(ui::TextWidgetBase* label, const std::string& s) {
-    if (label) label->setString(s);
-}
-void show(Node* node, bool on) {
-    if (node) node->setVisible(on);
-}
 void click() {
     if (GameConfig::getInstance()->getSoundOn()) GameMusicTools::getInstance()->playSoundEffect(kClick, 0, false, 0.1f);
 }
@@ -55,12 +46,7 @@ bool PetLayer::init() {
     setName("PetLayer");
     if (BarrierLayer* barrier = BarrierLayer::create()) addChild(barrier, -1);
 
-    m_root = ui::LayoutLoader::createNode(kLayout);
-    if (!m_root) {
-        log("PetLayer: no layout \"%s\"; the screen shows nothing but its backdrop", kLayout);
-        m_root = Node::create();
-    }
-    m_root->setName("PetLayerCsb");
+    m_root = loadLayout("PetLayer", kLayout, "PetLayerCsb", "; the screen shows nothing but its backdrop");
     addChild(m_root, 2);
 
     setText(seek<ui::TextWidgetBase>(m_root, "bf_mz"), text(100));
@@ -154,15 +140,12 @@ bool PetLayer::init() {
 
 void PetLayer::onEnter() {
     Layer::onEnter();
-    // the tutorial adds its pointer here once it has a step on this screen
+    // the tutorial's steps here, once the screen has popped in
+    GameGuideLayer::addToScreen(m_root, "PetLayer", DialogAction::kTime + 0.1f);
 }
 
 void PetLayer::onExit() {
-    if (m_closeFun) {
-        auto fn = m_closeFun;
-        m_closeFun = nullptr;
-        fn("PetLayer");
-    }
+    tellClosed(m_closeFun, "PetLayer");
     Layer::onExit();
 }
 
@@ -295,11 +278,7 @@ void PetLayer::updateUi() {
     }
 }
 
-void PetLayer::updateResText() {
-    GameConfig* config = GameConfig::getInstance();
-    setText(m_gold, moneyToString(config->getCurrentGold()));
-    setText(m_fish, moneyToString(config->getCurrentFish()));
-}
+void PetLayer::updateResText() { showPurse(m_gold, m_fish); }
 
 void PetLayer::exeMsg(MsgType type, int, Node*) {
     if (type == ResourceChanged) updateResText();

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
 
@@ -36,7 +37,7 @@ bool FragmentInvite::init(Size size) {
 }
 
 void FragmentInvite::InviteButtonClick(Ref* sender) {
-    GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+    GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
     if (fragInvalid) return;
     auto* node = dynamic_cast<Node*>(sender);
     if (!node) return;

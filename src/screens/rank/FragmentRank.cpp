@@ -15,7 +15,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
+#include "screens/main/ScreenTexts.h"
 #include "screens/rank/MyTableViewCell.h"
+#include "services/GameText.h"
 #include "services/GameThread.h"
 #include "services/ImageDownloader.h"
 #include "services/PlatformSettings.h"
@@ -261,7 +263,7 @@ void FragmentRank::querySelfBack(const EfficiencyValue& value) {
         setText(selfRow, "BitmapFontLabel_name", v.name);
         int e = v.efficiency;
         if (e == 0) e = GameConfig::getInstance()->getCurrentEfficiency();
-        setText(selfRow, "BitmapFontLabel_1", format("best:%d", e));
+        setText(selfRow, "BitmapFontLabel_1", replaceFirstNumber(ScreenTexts::get(ScreenTexts::RankBest), e));
         requestPicture(kSelfTag, v.userId);
     });
 }

@@ -9,6 +9,7 @@
 #include "screens/rank/FragmentInvite.h"
 #include "screens/rank/FragmentRank.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
 
@@ -112,7 +113,7 @@ void GameRankLayer::tabChanged(Ref* sender, ui::Widget::TouchEventType event) {
     const std::string name = image->getName();
     const bool invite = name == "Image_tab_friend";
     if (!invite && name != "Image_tab_rank") return;
-    GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+    GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
     showPicture(ui::LayoutLoader::seekNodeByName(rootNode, "Image_tab_friend"),
                 invite ? "rank_label_friends_up.png" : "rank_label_friends_down.png");
     showPicture(ui::LayoutLoader::seekNodeByName(rootNode, "Image_tab_rank"),
@@ -129,7 +130,7 @@ void GameRankLayer::tabChanged(Ref* sender, ui::Widget::TouchEventType event) {
 void GameRankLayer::rankButtonClick(Ref* sender) {
     auto* node = dynamic_cast<Node*>(sender);
     if (!node || node->getName() != "Button_rank_close") return;
-    GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+    GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
     removeAllChildrenWithCleanup(true);
     removeFromParentAndCleanup(true);
 }

@@ -7,15 +7,13 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "services/GameText.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
 void show(Node* root, const std::string& name, bool on) {
     if (Node* n = seek(root, name)) n->setVisible(on);
 }
@@ -92,10 +90,15 @@ void SignItem::changeItem(bool isSigned, bool canSign, int currentDay) {
     if (back) back->loadTexture("res/SignLayer/blank.png");
     auto* caption = seek<ui::TextWidgetBase>(m_root, "day_text");
     if (canSign && m_day == currentDay) {
-        if (caption) caption->setString(GameText::getInstance()->getText(1007));
+        // dark brown on today's orange tile, the pale gold of the others on theirs
+        if (caption) {
+            caption->setString(GameText::getInstance()->getText(1007));
+            caption->setColor(kTodayCaption);
+        }
         if (back) back->loadTexture("res/SignLayer/cur.png");
     } else if (caption) {
         caption->setString(dayCaption());
+        caption->setColor(kDayCaption);
     }
     if (m_reward.type < 1) show(m_root, "num_text", false);
 }

@@ -10,6 +10,9 @@
 class SignItem : public engine::Layer {
 public:
     static constexpr const char* kLayout = "cbcsb/SignItem.csb";
+    // the day's caption: the layout's pale gold, dark brown on today's orange tile
+    static constexpr engine::Color3B kDayCaption{255, 233, 168};
+    static constexpr engine::Color3B kTodayCaption{110, 45, 0};
 
     static SignItem* create(int day);
     bool init(int day);

@@ -16,6 +16,7 @@
 #include "screens/dialogs/RoleUpLvDialog.h"
 #include "screens/signin/SignItem.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
@@ -104,7 +105,7 @@ void SignLayer::initItem() {
 void SignLayer::buttonHandle(Node* sender, ui::Widget::TouchEventType type) {
     if (type != ui::Widget::TouchEventType::ENDED) return;
     GameConfig* config = GameConfig::getInstance();
-    if (config->getSoundOn()) GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+    if (config->getSoundOn()) GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
     if (sender == m_close) {
         DialogAction::closeDialog(this);
         return;

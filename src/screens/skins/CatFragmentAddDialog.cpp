@@ -1,5 +1,7 @@
 #include "screens/skins/CatFragmentAddDialog.h"
 
+#include <vector>
+
 #include "battle/bonus/BarrierLayer.h"
 #include "data/GameConfig.h"
 #include "data/GameTemData.h"
@@ -45,6 +47,32 @@ Label* replaceLabel(Node* root, const std::string& name, const std::string& text
     return label;
 }
 }  // namespace
+
+void CatFragmentAddDialog::stackTexts(Node* gain, Node* hint) {
+    // the gain over the hint, as many lines as the words take, between the
+    // fragment picture and the button; both shrink alike when they need more
+    std::vector<Node*> texts;
+    for (Node* n : {gain, hint})
+        if (n) texts.push_back(n);
+    if (texts.empty()) return;
+    auto height = [](Node* n) { return n->getContentSize().height * n->getScale(); };
+    float total = kTextGap * static_cast<float>(texts.size() - 1);
+    for (Node* n : texts) total += height(n);
+    const float room = kTextTop - kTextBottom;
+    if (total > room) {
+        const float shrink = (room - kTextGap * static_cast<float>(texts.size() - 1)) /
+                             (total - kTextGap * static_cast<float>(texts.size() - 1));
+        for (Node* n : texts) n->setScale(n->getScale() * shrink);
+        total = room;
+    }
+    float top = (kTextTop + kTextBottom) / 2.f + total / 2.f;
+    for (Node* n : texts) {
+        const float h = height(n);
+        n->setAnchorPoint(Vec2(0.5f, 0.5f));
+        n->setPosition(Vec2(0.f, top - h / 2.f));
+        top -= h + kTextGap;
+    }
+}
 
 void CatFragmentAddDialog::show(Node* parent, std::function<void()> callback) {
     for (int sid : {2, 3}) {
@@ -106,13 +134,15 @@ bool CatFragmentAddDialog::init(int sid) {
     root->setPosition(Vec2(360, 640));
     addChild(root);
     GameText* texts = GameText::getInstance();
-    replaceLabel(root, "bf_2", texts->getText(1009), 400);
+    Label* hint = replaceLabel(root, "bf_2", texts->getText(1009), static_cast<int>(kTextWidth / 0.8f));
     setScale(0.3f);
     setOpacity(0);
     CatSkin* skin = GameConfig::getInstance()->getCatSkinBySid(sid);
     const std::string name = skin ? texts->getText(skin->getName()) : "";
-    replaceLabel(root, "bf_1", replaceFirst(replaceFirst(texts->getText(300), "%d", std::to_string(m_gained)), "%2d", name),
-                 500);
+    Label* gain = replaceLabel(
+        root, "bf_1", replaceFirst(replaceFirst(texts->getText(300), "%d", std::to_string(m_gained)), "%2d", name),
+        static_cast<int>(kTextWidth));
+    stackTexts(gain, hint);
     for (const char* image : {"i_2", "i_3"})
         if (Node* n = ui::LayoutLoader::seekNodeByName(root, image)) n->setVisible(false);
     if (Node* mine = ui::LayoutLoader::seekNodeByName(root, sid == 2 ? "i_2" : "i_3")) mine->setVisible(true);

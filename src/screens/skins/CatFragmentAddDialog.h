@@ -29,6 +29,14 @@ public:
     static void clearQueue();
 
     static constexpr float kShowTime = 0.5f;
+    // the room of the two texts, round the pop-up's centre: as wide as the
+    // panel less its rim, from under the fragment picture to over the button
+    static constexpr float kTextWidth = 440.f;
+    static constexpr float kTextTop = 22.f;
+    static constexpr float kTextBottom = -118.f;
+    static constexpr float kTextGap = 8.f;
+    // Lays the gain and the hint out one over the other inside that room.
+    static void stackTexts(engine::Node* gain, engine::Node* hint);
 
 private:
     int m_sid = 0;

@@ -10,43 +10,30 @@
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
-#include "screens/main/ResourceShow.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/skins/CatFragmentAddDialog.h"
 #include "screens/skins/RollingRoleMenu.h"
 #include "screens/skins/SpriteItem.h"
 #include "screens/weapons/WeaponLayer.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
+using namespace screenui;
 
 namespace {
 const char* const kLayout = "cbcsb/CatHomeLayer.csb";
 const char* const kFont = "fnts/fnt.fnt";
 const char* const kHome = "res/CatHome/";
-
-template <class T>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
-std::string text(int id) { return GameText::getInstance()->getText(id); }
-void setText(ui::TextWidgetBase* label, const std::string& s) {
-    if (label) label->setString(s);
-}
-void show(Node* node, bool on) {
-    if (node) node->setVisible(on);
-}
 
 // The file of a skin's armature: the role file of that skin, else the
 // armature folder's file of that name.
@@ -91,12 +78,7 @@ bool CatHomeLayer::init() {
         bg->setPosition(Vec2(0, 0));
         addChild(bg);
     }
-    Node* root = ui::LayoutLoader::createNode(kLayout);
-    if (!root) {
-        log("CatHomeLayer: no layout \"%s\"; the screen shows only its carousel", kLayout);
-        root = Node::create();
-    }
-    root->setName("CatHomeLayerCsb");
+    Node* root = loadLayout("CatHomeLayer", kLayout, "CatHomeLayerCsb", "; the screen shows only its carousel");
     addChild(root);
     // the layout's own backdrop goes under the soft turning light behind the cat
     if (Node* backdrop = seek<Node>(root, "home_bg")) backdrop->setLocalZOrder(-2);
@@ -185,11 +167,7 @@ bool CatHomeLayer::init() {
     }
 
     changeShowCat(1);
-    // the screen takes every touch: nothing under it reacts
-    auto* swallow = EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    swallowTouches(this);
     CatFragmentAddDialog::show(this, nullptr);
     DialogAction::openDialog(this);
     return true;
@@ -282,11 +260,7 @@ void CatHomeLayer::changeShowCat(int sid) {
     }
 }
 
-void CatHomeLayer::updateTextShow() {
-    GameConfig* config = GameConfig::getInstance();
-    setText(m_gold, moneyToString(config->getCurrentGold()));
-    setText(m_fish, moneyToString(config->getCurrentFish()));
-}
+void CatHomeLayer::updateTextShow() { showPurse(m_gold, m_fish); }
 
 void CatHomeLayer::exeMsg(MsgType type, int, Node*) {
     if (type == ResourceChanged) updateTextShow();
@@ -296,7 +270,7 @@ void CatHomeLayer::buttonHandle(Node* sender, ui::Widget::TouchEventType type) {
     if (type != ui::Widget::TouchEventType::ENDED || m_closing) return;
     GameConfig* config = GameConfig::getInstance();
     if (config->getSoundOn())
-        GameMusicTools::getInstance()->playSoundEffect("music/button_click.mp3", 0, false, 0.1f);
+        GameMusicTools::getInstance()->playSoundEffect(GameSounds::kButtonClick, 0, false, 0.1f);
     if (sender == m_back) {
         m_closing = true;
         DialogAction::closeDialog(this);

@@ -4,20 +4,13 @@
 #include <cmath>
 
 #include "engine/actions/Actions.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
-#include "engine/ui/MenuItem.h"
 #include "screens/skins/CatHomeLayer.h"
 
 using namespace engine;
 
 RollingRoleMenu* RollingRoleMenu::create() { return createAutoreleased<RollingRoleMenu>(); }
-
-RollingRoleMenu::~RollingRoleMenu() {
-    for (MenuItem* item : m_items) item->release();
-}
 
 bool RollingRoleMenu::init() {
     if (!Layer::init()) return false;
@@ -31,33 +24,12 @@ bool RollingRoleMenu::init() {
     return true;
 }
 
-void RollingRoleMenu::onEnter() {
-    Layer::onEnter();
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    listener->onTouchCancelled = [this](Touch* t) { onTouchEnded(t); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
-
-void RollingRoleMenu::onExit() {
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    Layer::onExit();
-}
-
 void RollingRoleMenu::addMenuItem(MenuItem* item) {
     if (!item) return;
-    const Size size = getContentSize();
-    item->setPosition(Vec2(size.width / 2, size.height / 2));
-    addChild(item);
-    item->retain();
-    m_items.push_back(item);
+    keepItem(item);
     reset();
     updatePosition();
 }
-
-void RollingRoleMenu::reset() { m_index = m_lastIndex = 0.f; }
 
 float RollingRoleMenu::getIndex() {
     const float top = std::max(0.f, static_cast<float>(m_items.size()) - 1.f);
@@ -118,15 +90,6 @@ void RollingRoleMenu::actionEndCallback(float) {
 void RollingRoleMenu::rectify(bool towardsStart) {
     const double a = getIndex();
     setIndex(static_cast<int>(std::trunc(a + (towardsStart ? 0.4 : 0.6))));
-}
-
-bool RollingRoleMenu::onTouchBegan(Touch* touch) {
-    for (MenuItem* item : m_items) item->stopAllActions();
-    stopActionByTag(kSnapTag);
-    if (m_selected) m_selected->unselected();
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
-    const Size size = getContentSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
 }
 
 void RollingRoleMenu::onTouchMoved(Touch* touch) {

@@ -5,33 +5,21 @@
 // cat home which skin is centred.
 #pragma once
 
-#include <vector>
+#include "engine/ui/MenuItem.h"
+#include "screens/weapons/RollingMenu.h"
 
-#include "engine/scene/Scene.h"
-
-namespace engine {
-class MenuItem;
-class Touch;
-}  // namespace engine
-
-class RollingRoleMenu : public engine::Layer {
+class RollingRoleMenu : public RollingMenu<engine::MenuItem> {
 public:
+    RollingRoleMenu() : RollingMenu(kSnapTag) {}
     static RollingRoleMenu* create();
     bool init() override;
-    ~RollingRoleMenu() override;
-    void onEnter() override;
-    void onExit() override;
 
     void addMenuItem(engine::MenuItem* item);
-    void reset();
     // The index clamped to the items; it is stored so.
     float getIndex();
     void setIndex(int index);
-    float getPreviousIndex() const { return m_lastIndex; }
     float getRawIndex() const { return m_index; }
     engine::MenuItem* getCurrentItem();
-    engine::MenuItem* getSelectedItem() const { return m_selected; }
-    const std::vector<engine::MenuItem*>& getItems() const { return m_items; }
 
     void rectify(bool towardsStart);
     static float calcFunction(float x, float k);
@@ -39,9 +27,8 @@ public:
     void updatePositionWithAnimation();
     void actionEndCallback(float);
 
-    bool onTouchBegan(engine::Touch* touch);
-    void onTouchMoved(engine::Touch* touch);
-    void onTouchEnded(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
 
     static constexpr float kAnimationTime = 0.3f;
     static constexpr float kSpacing = 0.31f;   // of the width, from one item to the next
@@ -51,9 +38,4 @@ public:
 
 private:
     float itemScale(float offset) const;
-
-    float m_index = 0.f;
-    float m_lastIndex = 0.f;
-    std::vector<engine::MenuItem*> m_items;  // retained
-    engine::MenuItem* m_selected = nullptr;
 };

@@ -25,12 +25,13 @@
 #include "screens/main/ScreenTexts.h"
 #include "screens/store/PromptLayer.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 #include "services/StoreData.h"
 
 using namespace engine;
 
 namespace {
-const char* const kClickSound = "music/button_click.mp3";
+const char* const kClickSound = GameSounds::kButtonClick;
 const char* const kFolder = "res/DuplicateChoiceScene/";
 constexpr int kStarTag = 0x5354;  // the won-star pictures on a level button
 constexpr int kLockTag = 0x4c4b;  // marks a locked level button

@@ -14,6 +14,7 @@
 #include "screens/main/GameMainScene.h"
 #include "screens/starmap/StarItem.h"
 #include "services/GameMusicTools.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 
@@ -22,7 +23,7 @@ const float starOpacity[7] = {255.f, 180.f, 100.f, 100.f, 180.f, 180.f, 180.f};
 const Vec2 starPos[7] = {{360, 640}, {960, 1500}, {248, 971}, {-300, 200}, {162, -300}, {260, -300}, {360, -300}};
 
 namespace {
-const char* const kClickSound = "music/button_click.mp3";
+const char* const kClickSound = GameSounds::kButtonClick;
 }
 
 StarsView* StarsView::create() { return createAutoreleased<StarsView>(); }

@@ -6,6 +6,7 @@
 #include "screens/main/ButtonArmature.h"
 #include "screens/store/GiftBagLayer.h"
 #include "screens/store/GiftBagManage.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
@@ -27,6 +28,6 @@ bool GiftBagButton::init(int sid) {
         Scene* scene = Director::getInstance()->getRunningScene();
         if (!scene || scene->getChildByName("GiftBagLayer")) return;
         if (GiftBagLayer* dialog = GiftBagLayer::create(sid)) scene->addChild(dialog);
-    }, "music/button_click.mp3");
+    }, GameSounds::kButtonClick);
     return true;
 }

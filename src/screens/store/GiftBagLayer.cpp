@@ -16,24 +16,22 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/main/ButtonArmature.h"
 #include "screens/store/GiftBag.h"
 #include "screens/store/GiftBagManage.h"
 #include "screens/store/PromptLayer.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
+using screenui::seek;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 constexpr int kAlreadyTaken = 5021;
 constexpr int kNothingNew = 5020;
-
-template <class T = Node>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
 
 void setCount(Node* holder, int value) {
     Node* child = holder ? holder->getChildByTag(100) : nullptr;

@@ -11,6 +11,7 @@
 #include "screens/main/ScreenTexts.h"
 #include "screens/store/StoreLayer.h"
 #include "screens/weapons/WeaponLayer.h"
+#include "services/GameSounds.h"
 
 using namespace engine;
 
@@ -52,7 +53,7 @@ bool PromptLayer::init(int kind, const std::string& text) {
     if (auto* label = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(root, "prompt_text")) label->setString(text);
     if (auto* ok = ui::LayoutLoader::seekNodeByName<ui::Button>(root, "prompt_ok")) {
         ok->setTitleText(ScreenTexts::get(ScreenTexts::Ok));
-        ButtonListenerAction(ok, [this] { close(); }, "music/button_click.mp3");
+        ButtonListenerAction(ok, [this] { close(); }, GameSounds::kButtonClick);
     }
     // the second button leads to what cures the lack
     static const char* const kCures[] = {"res/PromptLayer/buycoin.png", "res/PromptLayer/buyfish.png",
@@ -63,7 +64,7 @@ bool PromptLayer::init(int kind, const std::string& text) {
             go->setVisible(true);
             if (Node* ok = ui::LayoutLoader::seekNodeByName(root, "prompt_ok")) ok->setPositionX(150.f);
             go->setPositionX(410.f);
-            ButtonListenerAction(go, [this] { openCure(); }, "music/button_click.mp3");
+            ButtonListenerAction(go, [this] { openCure(); }, GameSounds::kButtonClick);
         }
     }
     if (Node* panel = root->getChildByName("prompt_panel")) DialogAction::openDialog(panel);

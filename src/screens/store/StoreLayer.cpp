@@ -11,8 +11,10 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
+#include "screens/main/ScreenTexts.h"
 #include "screens/dialogs/DialogAction.h"
 #include "screens/store/PromptLayer.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
@@ -20,7 +22,7 @@ using namespace engine;
 StoreLayer* StoreLayer::s_instance = nullptr;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
 const char* const kTabPictures[4] = {"gold", "fish", "mint", "skill"};
 std::string text(int id) { return GameText::getInstance()->getText(id); }
 std::string times(const char* sign, int n) { return sign + std::to_string(n); }
@@ -54,6 +56,9 @@ bool StoreLayer::init(int page) {
     addChild(m_root);
     if (auto* close = ui::LayoutLoader::seekNodeByName<ui::Button>(m_root, "close_bt"))
         ButtonListenerAction(close, [this] { this->close(); }, kClick);
+    // the caption in the panel's head band, as the other screens have
+    if (auto* title = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(m_root, "title_text"))
+        title->setString(ScreenTexts::get(ScreenTexts::ScreenStore));
     m_panels[0] = m_panels[1] = m_panels[2] = ui::LayoutLoader::seekNodeByName(m_root, "p_0_2");
     m_panels[3] = ui::LayoutLoader::seekNodeByName(m_root, "p_3");
     for (int i = 0; i < 4; ++i) {
@@ -115,6 +120,9 @@ void StoreLayer::updateCurrentLayer() {
             setButtonFont(ui::LayoutLoader::seekNodeByName<ui::Button>(panel, "buy_bt" + std::to_string(i)), item);
             if (auto* amount = dynamic_cast<ui::TextWidgetBase*>(ui::LayoutLoader::seekNodeByTag(panel, 3100 + i)))
                 amount->setString(times("X", item->getAddNum()));
+            // the card's name strip, as on the skill page
+            if (auto* name = dynamic_cast<ui::TextWidgetBase*>(ui::LayoutLoader::seekNodeByTag(panel, 3300 + i)))
+                name->setString(text(item->getNameTextId()));
         } else if (!m_skillBuilt) {
             if (auto* sprite = dynamic_cast<Sprite*>(ui::LayoutLoader::seekNodeByTag(panel, 900 + i)))
                 sprite->setTexture(picture);
@@ -127,12 +135,12 @@ void StoreLayer::updateCurrentLayer() {
             }
             if (Node* holder = ui::LayoutLoader::seekNodeByTag(panel, 1600 + i))
                 if (auto* amount = dynamic_cast<ui::TextWidgetBase*>(holder->getChildByTag(1)))
-                    amount->setString(times("*", item->getAddNum()));
+                    amount->setString(times("X", item->getAddNum()));
             if (auto* name = dynamic_cast<ui::TextWidgetBase*>(ui::LayoutLoader::seekNodeByTag(panel, 1100 + i)))
                 name->setString(text(item->getNameTextId()));
             m_skillCounts[i] = dynamic_cast<ui::TextWidgetBase*>(ui::LayoutLoader::seekNodeByTag(panel, 1200 + i));
             if (auto* price = dynamic_cast<ui::TextWidgetBase*>(ui::LayoutLoader::seekNodeByTag(panel, 1900 + i)))
-                price->setString(times("*", static_cast<int>(item->getPrice())));
+                price->setString(std::to_string(static_cast<int>(item->getPrice())));  // beside the fish
         }
     }
     updateCurrentSkillNum();

@@ -4,19 +4,12 @@
 #include <cmath>
 
 #include "engine/actions/Actions.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
-#include "screens/weapons/WeaponItem.h"
 
 using namespace engine;
 
 RollingWeaponMenu* RollingWeaponMenu::create() { return createAutoreleased<RollingWeaponMenu>(); }
-
-RollingWeaponMenu::~RollingWeaponMenu() {
-    for (WeaponItem* item : m_items) item->release();
-}
 
 bool RollingWeaponMenu::init() {
     if (!Layer::init()) return false;
@@ -29,31 +22,9 @@ bool RollingWeaponMenu::init() {
     return true;
 }
 
-void RollingWeaponMenu::onEnter() {
-    Layer::onEnter();
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    listener->onTouchCancelled = [this](Touch* t) { onTouchEnded(t); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
-
-void RollingWeaponMenu::onExit() {
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    Layer::onExit();
-}
-
 void RollingWeaponMenu::addMenuItem(WeaponItem* item) {
-    if (!item) return;
-    const Size size = getContentSize();
-    item->setPosition(Vec2(size.width / 2, size.height / 2));
-    addChild(item);
-    item->retain();
-    m_items.push_back(item);
+    if (item) keepItem(item);
 }
-
-void RollingWeaponMenu::reset() { m_index = m_lastIndex = 0.f; }
 
 void RollingWeaponMenu::setIndex(int index) {
     m_lastIndex = m_index;
@@ -108,15 +79,6 @@ void RollingWeaponMenu::rectify(bool towardsStart) {
     const double n = static_cast<double>(m_items.size());
     const double a = std::clamp(static_cast<double>(m_index), 0.0, std::max(0.0, n - 1.0));
     m_index = static_cast<float>(std::trunc(a + (towardsStart ? 0.4 : 0.6)));
-}
-
-bool RollingWeaponMenu::onTouchBegan(Touch* touch) {
-    for (WeaponItem* item : m_items) item->stopAllActions();
-    stopActionByTag(kSnapTag);
-    if (m_selected) m_selected->unselected();
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
-    const Size size = getContentSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
 }
 
 void RollingWeaponMenu::onTouchMoved(Touch* touch) {

@@ -1,5 +1,6 @@
 #include "screens/weapons/WeaponLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/ButtonListenerAction.h"
@@ -7,37 +8,31 @@
 #include "data/GameConfig.h"
 #include "data/XMLData.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/guide/GameGuideLayer.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/main/GameMainScene.h"
-#include "screens/main/ResourceShow.h"
 #include "screens/store/PromptLayer.h"
 #include "screens/weapons/RollingWeaponMenu.h"
 #include "screens/weapons/WeaponItem.h"
 #include "screens/weapons/WeaponUpgradeLayer.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
+using namespace screenui;
 
 namespace {
-const char* const kClick = "music/button_click.mp3";
+const char* const kClick = GameSounds::kButtonClick;
+// the screen's open animation runs first
+constexpr float kGuideAfterOpen = DialogAction::kTime + 0.1f;
 
-template <class T>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
-std::string text(int id) { return GameText::getInstance()->getText(id); }
-void setText(ui::TextWidgetBase* label, const std::string& s) {
-    if (label) label->setString(s);
-}
 std::string num(int n) { return std::to_string(n); }
 void setOn(ui::Widget* w, bool on) {
     if (!w) return;
@@ -84,12 +79,7 @@ bool WeaponLayer::init(bool fromMainScene) {
     m_menu->reset();
     m_menu->updatePosition();
 
-    m_root = ui::LayoutLoader::createNode("cbcsb/WeaponLayer.csb");
-    if (!m_root) {
-        log("WeaponLayer: no layout \"cbcsb/WeaponLayer.csb\"; the screen shows only its carousel");
-        m_root = Node::create();
-    }
-    m_root->setName("WeaponLayerCsb");
+    m_root = loadLayout("WeaponLayer", "cbcsb/WeaponLayer.csb", "WeaponLayerCsb", "; the screen shows only its carousel");
     addChild(m_root);
     m_unlockText = seek<ui::TextWidgetBase>(m_root, "bf_jsdj");
     if (m_unlockText) m_unlockText->setScale(0.89f);
@@ -149,25 +139,21 @@ bool WeaponLayer::init(bool fromMainScene) {
 
     changeShowWeapon(1);
     updateTextShow();
-    // the screen takes every touch: nothing under it reacts
-    auto* swallow = EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    swallowTouches(this);
     DialogAction::openDialog(this);
     return true;
 }
 
-void WeaponLayer::onEnter() { Layer::onEnter(); }
+void WeaponLayer::onEnter() {
+    Layer::onEnter();
+    // the tutorial's steps here, once the screen has popped in
+    GameGuideLayer::addToScreen(m_root, "WeaponLayer", kGuideAfterOpen);
+}
 
 void WeaponLayer::onExit() {
     if (m_fromMainScene)
         if (auto* hub = dynamic_cast<GameMainScene*>(getParent())) hub->updateTopLayer();
-    if (m_closeFun) {
-        auto fn = m_closeFun;
-        m_closeFun = nullptr;
-        fn("WeaponLayer");
-    }
+    tellClosed(m_closeFun, "WeaponLayer");
     Layer::onExit();
 }
 
@@ -175,13 +161,11 @@ void WeaponLayer::childCloseCB(const std::string& name) {
     if (name != "UpLvLayer") return;
     // the figures may have grown while the dialog was open
     changeShowWeapon(m_selectedId);
+    // and the tutorial goes on here
+    GameGuideLayer::addToScreen(m_root, "WeaponLayer", 0.f);
 }
 
-void WeaponLayer::updateTextShow() {
-    GameConfig* config = GameConfig::getInstance();
-    setText(m_gold, moneyToString(config->getCurrentGold()));
-    setText(m_fish, moneyToString(config->getCurrentFish()));
-}
+void WeaponLayer::updateTextShow() { showPurse(m_gold, m_fish); }
 
 void WeaponLayer::exeMsg(MsgType type, int, Node*) {
     if (type == ResourceChanged) updateTextShow();
@@ -192,6 +176,15 @@ void WeaponLayer::wornSlotTouched(int slot) {
     if (slot < 0 || slot >= static_cast<int>(worn.size()) || !m_menu) return;
     m_menu->setIndex(worn[slot] - 1);
     m_menu->updatePositionWithAnimation();
+}
+
+float WeaponLayer::strongestTopPower() {
+    float strongest = 0.f;
+    for (const auto& entry : XMLData::getInstance()->getWeaponDataMap()) {
+        const WeaponData* w = entry.second;
+        if (w) strongest = std::max(strongest, w->getSecondAtkPowerByLv(w->getMaxLv() > 0 ? w->getMaxLv() : 1));
+    }
+    return strongest > 0.f ? strongest : kStrongestWithoutTable;
 }
 
 void WeaponLayer::changeShowWeapon(int id) {
@@ -231,7 +224,7 @@ void WeaponLayer::changeShowWeapon(int id) {
     const int dpsTop = static_cast<int>(w->getSecondAtkPowerByLv(maxLv));
     log("$: %d", dpsTop);
     // the bar backgrounds are as long as this weapon's top level against the strongest
-    if (m_barBgs[0]) m_barBgs[0]->setScaleX(w->getSecondAtkPowerByLv(maxLv) / 1500.f);
+    if (m_barBgs[0]) m_barBgs[0]->setScaleX(std::min(1.f, w->getSecondAtkPowerByLv(maxLv) / strongestTopPower()));
     if (ref && m_barBgs[1] && ref->getAtkSpeed() > 0.f)
         m_barBgs[1]->setScaleX(1.f - w->getAtkSpeedByLv(maxLv) / ref->getAtkSpeed());
     if (ref && m_barBgs[2] && ref->getBulletNum() > 0)

@@ -48,6 +48,11 @@ public:
 
     static constexpr int kPromptZ = 3;
     static constexpr int kUpgradeZ = 6;
+    // The yardstick of the power bars' backgrounds: the damage a second of
+    // the strongest weapon of the table at its top level (1500 without a
+    // table), so the strongest fills the bar whatever the table's figures.
+    static float strongestTopPower();
+    static constexpr float kStrongestWithoutTable = 1500.f;
 
 private:
     bool m_fromMainScene = false;

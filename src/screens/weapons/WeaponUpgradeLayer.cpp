@@ -7,25 +7,17 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogAction.h"
+#include "screens/guide/GameGuideLayer.h"
+#include "screens/dialogs/ScreenUi.h"
 #include "screens/store/PromptLayer.h"
+#include "services/GameSounds.h"
 #include "services/GameText.h"
 
 using namespace engine;
-
-namespace {
-template <class T>
-T* seek(Node* root, const std::string& name) {
-    return root ? ui::LayoutLoader::seekNodeByName<T>(root, name) : nullptr;
-}
-std::string text(int id) { return GameText::getInstance()->getText(id); }
-void setText(ui::TextWidgetBase* label, const std::string& s) {
-    if (label) label->setString(s);
-}
-}  // namespace
+using namespace screenui;
 
 WeaponUpgradeLayer* WeaponUpgradeLayer::create(int id) { return createAutoreleased<WeaponUpgradeLayer>(id); }
 
@@ -34,17 +26,12 @@ bool WeaponUpgradeLayer::init(int id) {
     m_id = id;
     setName("UpLvLayer");
     if (BarrierLayer* barrier = BarrierLayer::create()) addChild(barrier, -1);
-    Node* root = ui::LayoutLoader::createNode("cbcsb/WeaponUpgradeLayer.csb");
-    if (!root) {
-        log("WeaponUpgradeLayer: no layout \"cbcsb/WeaponUpgradeLayer.csb\"");
-        root = Node::create();
-    }
-    root->setName("WeaponUpgradeLayerCsb");
+    Node* root = loadLayout("WeaponUpgradeLayer", "cbcsb/WeaponUpgradeLayer.csb", "WeaponUpgradeLayerCsb", "");
     addChild(root);
     if (auto* close = seek<ui::Button>(root, "close_bt"))
-        ButtonListenerAction(close, [this] { closeBtnCallback(); }, "music/button_click.mp3");
+        ButtonListenerAction(close, [this] { closeBtnCallback(); }, GameSounds::kButtonClick);
     m_upLv = seek<ui::Button>(root, "upLv_bt");
-    if (m_upLv) ButtonListenerAction(m_upLv, [this] { upgradeBtnCallback(); }, "music/button_click.mp3");
+    if (m_upLv) ButtonListenerAction(m_upLv, [this] { upgradeBtnCallback(); }, GameSounds::kButtonClick);
     m_bars[0] = seek<ui::LoadingBar>(root, "atkPowerCurBar");
     m_bars[1] = seek<ui::LoadingBar>(root, "atkSpeedCurBar");
     m_bars[2] = seek<ui::LoadingBar>(root, "bulletNumCurBar");
@@ -72,14 +59,14 @@ bool WeaponUpgradeLayer::init(int id) {
     return true;
 }
 
-void WeaponUpgradeLayer::onEnter() { Layer::onEnter(); }
+void WeaponUpgradeLayer::onEnter() {
+    Layer::onEnter();
+    // the tutorial's steps here, once the panel has popped in
+    GameGuideLayer::addToScreen(getChildByName("WeaponUpgradeLayerCsb"), "UpLvLayer", DialogAction::kTime + 0.1f);
+}
 
 void WeaponUpgradeLayer::onExit() {
-    if (m_closeFun) {
-        auto fn = m_closeFun;
-        m_closeFun = nullptr;
-        fn("UpLvLayer");
-    }
+    tellClosed(m_closeFun, "UpLvLayer");
     Layer::onExit();
 }
 

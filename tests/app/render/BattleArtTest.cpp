@@ -22,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
+#include "engine/render/Image.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/AnimationCache.h"
 #include "engine/render/SpriteFrame.h"
@@ -323,6 +324,27 @@ TEST_F(BattleArtTest, EffectPicturesExist) {
           "game/animation/warnring/effect_bulletsframe_warning.png", "game/general/monster_bloodbar1.png",
           "game/animation/gamefight/game_barrier_fog.png"})
         EXPECT_NE(engine::TextureCache::getInstance()->addImage(picture), nullptr) << picture;
+}
+
+// The warning sign is a triangle alone: its top corners are clear (the combo
+// digits once leaked into every picture drawn after them), and the banners
+// with words have a Chinese picture and an English one.
+TEST_F(BattleArtTest, WarningAndBannerPicturesHoldOnlyTheirOwnDrawing) {
+    const std::string root = VORNPAW_TEST_ASSETS;
+    engine::Image icon;
+    ASSERT_TRUE(icon.initWithFile(root + "/game/animation/warnring/warning_icon.png"));
+    const int w = icon.getWidth();
+    ASSERT_GT(w, 40);
+    for (int y = 0; y < 30; ++y)
+        for (int x : {0, 4, 8, 12, 16, w - 17, w - 13, w - 9, w - 5, w - 1})
+            EXPECT_EQ(icon.getData()[(static_cast<size_t>(y) * w + x) * 4 + 3], 0) << "at " << x << "," << y;
+    for (const char* picture : {"game/animation/bosscoming/effect_bosscoming_title.png",
+                                "game/animation/warnring/effect_herohp_warning_label.png"}) {
+        engine::Image chinese, english;
+        EXPECT_TRUE(chinese.initWithFile(root + "/" + picture)) << picture;
+        EXPECT_TRUE(english.initWithFile(root + "/en_US/" + picture)) << picture;
+        EXPECT_NE(chinese.getData(), english.getData()) << picture << ": the same words in both";
+    }
 }
 
 TEST_F(BattleArtTest, EffectParticlesLoadWithTheirTextures) {

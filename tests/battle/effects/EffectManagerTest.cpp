@@ -425,9 +425,20 @@ TEST_F(EffectTest, LocalisedPicturesAreTakenWhereTheLanguageHasThem) {
     for (Node* child : layer->getChildren())
         if (child->getLocalZOrder() == 102) label = static_cast<Sprite*>(child)->getFileName();
     EXPECT_EQ(label, "en_US/game/animation/warnring/effect_herohp_warning_label.png");
-    // the banner's title has no English picture: the plain one stays
+    // the banner's title has its English picture in the asset tree's en_US/
     std::string title;
     for (Node* child : parent->getChildren().front()->getChildren())
         if (child->getLocalZOrder() == 3) title = static_cast<Sprite*>(child)->getFileName();
-    EXPECT_EQ(title, "game/animation/bosscoming/effect_bosscoming_title.png");
+    EXPECT_EQ(title, "en_US/game/animation/bosscoming/effect_bosscoming_title.png");
+
+    // a language without the picture keeps the plain one
+    LocaleManager::getInstance()->setLocaleLanguage("fr_FR");
+    Node* other = Node::create();
+    layer->addChild(other);
+    effects()->playEffect(EffectType::BossComing, Vec2(), other);
+    LocaleManager::getInstance()->setLocaleLanguage("");
+    std::string plain;
+    for (Node* child : other->getChildren().front()->getChildren())
+        if (child->getLocalZOrder() == 3) plain = static_cast<Sprite*>(child)->getFileName();
+    EXPECT_EQ(plain, "game/animation/bosscoming/effect_bosscoming_title.png");
 }

@@ -78,6 +78,21 @@ TEST_F(SpriteTest, MissingOrBrokenSheetsLogAndAddNothing) {
     EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
 }
 
+TEST_F(SpriteTest, ReadingASheetNamesItsTextureAndFramesWithoutLoadingThem) {
+    SpriteFrameCache::SheetContents sheet;
+    std::string error;
+    ASSERT_TRUE(SpriteFrameCache::readSheet(data("sheet.plist"), sheet, error)) << error;
+    EXPECT_EQ(sheet.texture, data("sheet.png"));
+    EXPECT_EQ(sheet.frames, (std::vector<std::string>{"plain.png", "turned.png"}));
+    EXPECT_EQ(sheet.malformed, std::vector<std::string>{"broken.png"});
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
+
+    EXPECT_FALSE(SpriteFrameCache::readSheet("no/such.plist", sheet, error));
+    EXPECT_EQ(error, "not found");
+    EXPECT_FALSE(SpriteFrameCache::readSheet(data("gray.png"), sheet, error));
+    EXPECT_EQ(error, "not a property list");
+}
+
 TEST_F(SpriteTest, RotatedFrameDrawsUpright) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(data("sheet.plist"));
     Sprite* s = Sprite::createWithSpriteFrameName("turned.png");

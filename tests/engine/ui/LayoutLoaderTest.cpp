@@ -285,3 +285,56 @@ TEST_F(LayoutLoaderTest, WrongTableAndPageFieldsAreLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+using Kind = LayoutAsset::Kind;
+
+TEST_F(LayoutLoaderTest, ListsEveryAssetTheNodesNameWithTheirFileNodeAndField) {
+    LogCapture logs;  // none of the names exists
+    std::vector<LayoutAsset> assets;
+    ASSERT_TRUE(LayoutLoader::listAssets("csb/NamedAssets.csb", assets));
+    struct Expected {
+        Kind kind;
+        const char* name;
+        const char* layout;
+        const char* node;
+        const char* field;
+    };
+    const Expected expected[] = {
+        {Kind::Picture, "res/back.png", "csb/NamedAssets.csb", "NamedAssets", "backgroundImage"},
+        {Kind::Picture, "res/ok.png", "csb/NamedAssets.csb", "Button_ok", "normal"},
+        {Kind::Frame, "ok_down.png", "csb/NamedAssets.csb", "Button_ok", "pressed"},
+        {Kind::Font, "fonts/title.ttf", "csb/NamedAssets.csb", "Button_ok", "font"},
+        {Kind::Frame, "star.png", "csb/NamedAssets.csb", "Sprite_star", "sprite"},
+        {Kind::Picture, "res/unnamed.png", "csb/NamedAssets.csb", "", "sprite"},
+        {Kind::BitmapFont, "fnts/gold.fnt", "csb/NamedAssets.csb", "Label_gold", "font"},
+        {Kind::Frame, "hp.png", "csb/NamedAssets.csb", "Bar_hp", "image"},
+        {Kind::Armature, "armature/none.json", "csb/NamedAssets.csb", "Armature_cat", "armature"},
+        {Kind::Particle, "particles/none.plist", "csb/NamedAssets.csb", "Particle_snow", "particle"},
+        {Kind::Layout, "csb/TestRow.csb", "csb/NamedAssets.csb", "Node_row", "file"},
+        // the included file names its own
+        {Kind::CharMap, "fnts/digits.png", "csb/TestRow.csb", "AtlasLabel_score", "charMap"},
+    };
+    ASSERT_EQ(assets.size(), std::size(expected));
+    for (size_t i = 0; i < assets.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(assets[i].kind, expected[i].kind);
+        EXPECT_EQ(assets[i].name, expected[i].name);
+        EXPECT_EQ(assets[i].layout, expected[i].layout);
+        EXPECT_EQ(assets[i].node, expected[i].node);
+        EXPECT_EQ(assets[i].field, expected[i].field);
+    }
+    EXPECT_EQ(assets[8].armature, "cat_none");
+}
+
+TEST_F(LayoutLoaderTest, ListingAFileThatIsNoLayoutSaysWhy) {
+    LogCapture logs;
+    std::vector<LayoutAsset> assets{LayoutAsset{}};
+    std::string error;
+    EXPECT_FALSE(LayoutLoader::listAssets("csb/NoSuchLayout.csb", assets, &error));
+    EXPECT_EQ(error, "file not found");
+    EXPECT_TRUE(assets.empty());
+}
+
+}  // namespace

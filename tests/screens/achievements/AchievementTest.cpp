@@ -20,7 +20,6 @@ namespace {
 class AchievementTest : public ScreensTest {
 protected:
     GameData* store() const { return GameData::getInstance(); }
-    GameConfig* config() const { return GameConfig::getInstance(); }
     // The save as a player left it, read by a fresh registry.
     AchievementManage* manageWith(const std::string& indices, int monsters, int hearts) {
         store()->setStringForKey(AchievementManage::kIndexKey, indices);

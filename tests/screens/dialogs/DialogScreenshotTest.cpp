@@ -16,9 +16,12 @@ using namespace engine;
 namespace screenstest {
 namespace {
 
-class DialogScreenshotTest : public ScreensTest {
+// in each language: the Chinese pictures are dialog-NAME.png, the English
+// ones dialog-NAME_en.png
+class DialogScreenshotTest : public ScreensTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
+        m_language = GetParam();
         setUpWith(true);
         launch(true);
         seconds(1.5f);  // the title's menu is up
@@ -31,44 +34,47 @@ protected:
         const Color4B corner = pixel(20, 1000);
         EXPECT_LT(corner.r + corner.g + corner.b, 3 * 60) << "the screen beneath is dimmed";
     }
+    void shot(const std::string& name) { screenshot(name + (m_language == "en" ? "_en" : "") + ".png"); }
     Scene* m_title = nullptr;
 };
 
-TEST_F(DialogScreenshotTest, Settings) {
+TEST_P(DialogScreenshotTest, Settings) {
     m_title->addChild(SetingLayer::create(), 10);
     seconds(0.3f);
     expectDimmedCorner();
-    screenshot("dialog-settings.png");
+    shot("dialog-settings");
 }
 
-TEST_F(DialogScreenshotTest, Confirmation) {
+TEST_P(DialogScreenshotTest, Confirmation) {
     auto* alert = DialogAlert::create([] {});
     m_title->addChild(alert, 10);
     seconds(0.3f);
     const Color4B plate = pixel(360, 560);
     EXPECT_GT(plate.b, plate.r) << "the night-blue plate";
-    screenshot("dialog-confirm.png");
+    shot("dialog-confirm");
 }
 
-TEST_F(DialogScreenshotTest, VideoCountdown) {
+TEST_P(DialogScreenshotTest, VideoCountdown) {
     UserDefault::getInstance()->setIntegerForKey(WaitDialog::kLastPlayKey, static_cast<int>(kNoonUtc8 - 1000));
     WaitDialog* wait = WaitDialog::create();
     ASSERT_NE(wait, nullptr);
     m_title->addChild(wait, 10);
     seconds(0.4f);
     EXPECT_EQ(wait->getCountdownText().substr(0, 5), "13:20");
-    screenshot("dialog-countdown.png");
+    shot("dialog-countdown");
 }
 
-TEST_F(DialogScreenshotTest, LevelUp) {
+TEST_P(DialogScreenshotTest, LevelUp) {
     GameConfig* config = GameConfig::getInstance();
     RoleUpLvDialog* up = RoleUpLvDialog::create(config->getNextLevelExp(config->getCurrentLevel() + 1) + 30);
     ASSERT_NE(up, nullptr);
     m_title->addChild(up, 10);
     seconds(1.2f);
     EXPECT_EQ(up->getShownLevel(), config->getCurrentLevel() + 1);
-    screenshot("dialog-levelup.png");
+    shot("dialog-levelup");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogScreenshotTest, ::testing::Values("zh", "en"));
 
 }  // namespace
 }  // namespace screenstest

@@ -26,6 +26,10 @@ const char* const kSteps =
     "<sample sid=\"31\" parentsid=\"30\" type=\"2\" target=\"TestScreen\" dialogs=\"1\" dialoge=\"1\"/>"
     "<sample sid=\"40\" parentsid=\"40\" type=\"4\" target=\"menu\"/>"
     "<sample sid=\"41\" parentsid=\"40\" type=\"0\"/>"
+    "<sample sid=\"50\" parentsid=\"50\" type=\"1\" target=\"later\"/>"
+    "<sample sid=\"51\" parentsid=\"50\" type=\"0\"/>"
+    "<sample sid=\"60\" parentsid=\"60\" type=\"1\" target=\"tiny\"/>"
+    "<sample sid=\"61\" parentsid=\"60\" type=\"0\"/>"
     "</g>";
 const char* const kLines =
     "<c>"
@@ -171,6 +175,52 @@ TEST_F(GuideRulesTest, RollingTheCarouselNearTheSecondWeaponCompletesASwipe) {
     EXPECT_EQ(step(), 41);
     frames(2);
     EXPECT_EQ(current(), nullptr);
+}
+
+TEST_F(GuideRulesTest, ATapStepWaitsForItsHiddenWidgetAndGivesUpAfterAWhile) {
+    for (const bool shows : {true, false}) {
+        SCOPED_TRACE(shows);
+        ui::Button* later = ui::Button::create("game/guide/catClaw.png");
+        later->setName("later");
+        later->setPosition(Vec2(360.f, 300.f));
+        later->setVisible(false);
+        screen->addChild(later);
+        GameGuideLayer* g = open(50);
+        ASSERT_NE(g, nullptr);  // waiting, not gone
+        EXPECT_EQ(g->getFinger(), nullptr);
+        seconds(1.f);
+        if (shows) {
+            later->setVisible(true);
+            seconds(0.3f);
+            ASSERT_NE(current(), nullptr);
+            ASSERT_NE(current()->getFinger(), nullptr);
+            Vec2 at;
+            ASSERT_TRUE(current()->getPointedSpot(at));
+            tapAt(at);
+            EXPECT_EQ(step(), 51);
+        } else {
+            seconds(2.5f);
+            EXPECT_EQ(current(), nullptr);  // offered again by the screen's next layer
+            EXPECT_EQ(step(), 50);
+        }
+        later->removeFromParent();
+        if (GameGuideLayer* left = current()) left->removeFromParent();
+    }
+}
+
+TEST_F(GuideRulesTest, ATargetSmallerThanTheLitHoleTakesATapAnywhereInIt) {
+    ui::Button* tiny = ui::Button::create("game/guide/catClaw.png");
+    tiny->setName("tiny");
+    tiny->ignoreContentAdaptWithSize(false);
+    tiny->setContentSize(Size(16.f, 16.f));
+    tiny->setPosition(Vec2(360.f, 600.f));
+    screen->addChild(tiny);
+    ASSERT_NE(open(60), nullptr);
+    const Vec2 centre = tiny->convertToWorldSpace(Vec2(8.f, 8.f));
+    tapAt(centre + Vec2(75.f, 0.f));  // outside the hole
+    EXPECT_EQ(step(), 60);
+    tapAt(centre + Vec2(40.f, 0.f));  // beside the bullet-sized target, inside its hole
+    EXPECT_EQ(step(), 61);
 }
 
 }  // namespace

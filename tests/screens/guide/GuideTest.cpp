@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "battle/GamingScene.h"
+#include "battle/bullets/BulletNormal.h"
+#include "battle/entity/BulletPool.h"
 #include "engine/input/Touch.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
 #include "screens/ScreensTestSupport.h"
 #include "screens/guide/GameGuideLayer.h"
+#include "battle/monsters/Monster.h"
+#include "data/PetManage.h"
 #include "screens/main/GameMainScene.h"
+#include "screens/weapons/WeaponLayer.h"
 #include "screens/starmap/DuplicateChoiceScene.h"
 
 using namespace engine;
@@ -29,6 +34,57 @@ protected:
         ScreensTest::TearDown();
     }
     static int step() { return GameGuideLayer::currentGuideSid(); }
+    // A monster's bullet fired at the cat from the middle of the screen.
+    static MonsterBulletNormal* shootAtTheCat(GamingScene* battle) {
+        BulletInfo info;
+        info.camp = static_cast<int>(ObjType::Monster);
+        info.bulletType = BulletInfo::TypeNormal;
+        info.attack = 1;
+        info.speed = Vec2(0.f, -60.f);
+        info.file = "game/bullets/monster_normal_1.png";
+        auto* bullet = dynamic_cast<MonsterBulletNormal*>(BulletPool::getInstance()->acquireObject(info));
+        if (!bullet || !battle->getLogicLayer()) return nullptr;
+        battle->addMonsterBullet(bullet);
+        bullet->setPosition(battle->getLogicLayer()->convertToNodeSpace(Vec2(360.f, 900.f)));
+        battle->getLogicLayer()->addChild(bullet, 5);
+        bullet->start();
+        return bullet;
+    }
+    // A bullet of the cat's, strong enough to end whatever it hits.
+    static BulletBase* playerBullet(int attack) {
+        BulletInfo info;
+        info.camp = static_cast<int>(ObjType::Role);
+        info.bulletType = BulletInfo::TypeNormal;
+        info.attack = attack;
+        info.file = "game/bullets/bulletNormal.png";
+        BulletBase* bullet = BulletPool::getInstance()->acquireObject(info);
+        if (bullet) bullet->setAttNum(attack);
+        return bullet;
+    }
+    // Starts a battle of star 1 from the hub.
+    GamingScene* enterBattle(int level) {
+        // the level panel loads the level before it starts the battle
+        GameConfig::getInstance()->loadTollgateFile(1, level, false);
+        route(SceneTag::Main, SceneTag::Gaming, TollgatePosition(1, level));
+        for (int i = 0; i < 600 && !layerOf<GamingScene>(); ++i) frames(1);
+        return layerOf<GamingScene>();
+    }
+    // A finger drawn from one point to another over a quarter of a second.
+    void drag(const Vec2& from, const Vec2& to) {
+        backend().touchBegan(0, from);
+        frames(1);
+        for (int k = 1; k <= 15; ++k) {
+            backend().touchMoved(0, from + (to - from) * (static_cast<float>(k) / 15.f));
+            frames(1);
+        }
+        backend().touchEnded(0, to);
+        seconds(0.5f);
+    }
+    // The guide's own screen now ("" without one).
+    std::string guideScreen() const { return guide() ? guide()->getSceneName() : ""; }
+    void waitForGuide(float limit) {
+        for (int i = 0; i < static_cast<int>(limit * 60.f) && !guide(); ++i) frames(1);
+    }
     GameGuideLayer* guide() const {
         Scene* scene = running();
         return scene ? dynamic_cast<GameGuideLayer*>(ui::LayoutLoader::seekNodeByName(scene, GameGuideLayer::kName))
@@ -130,27 +186,346 @@ TEST_F(GuideTest, AFreshSaveFollowsTheHandIntoTheFirstBattleAndRefusesTapsBeside
     seconds(0.5f);
     EXPECT_LT(monster->getPositionY(), y);
 
-    // the win screen has its word, then the guide is over
+    // a monster's bullet (ours, or a gunner's fired first) stops after a
+    // moment of flight and is pointed at
+    ASSERT_NE(shootAtTheCat(battle), nullptr);
+    for (int i = 0; i < 60 && !guide(); ++i) frames(1);
+    ASSERT_NE(guide(), nullptr);
+    EXPECT_EQ(battle->getGameState(), GameState::Paused);
+    FOLLOW_UNTIL(24);
+    seconds(0.3f);
+    ASSERT_NE(guide(), nullptr);
+    RefPtr<MonsterBulletNormal> bullet(dynamic_cast<MonsterBulletNormal*>(guide()->getTarget()));
+    ASSERT_NE(bullet.get(), nullptr);
+    EXPECT_EQ(bullet->getName(), "bulletguide");
+    EXPECT_GE(bullet->getFlightTime(), 0.3f);
+    FOLLOW_UNTIL(26);
+    seconds(0.2f);
+    EXPECT_EQ(battle->getGameState(), GameState::Playing);
+    const Vec2 at = bullet->getPosition();
+    seconds(0.2f);
+    EXPECT_NE(bullet->getPosition(), at);  // it flies on
+
+    // shot down, it waits for the guide's word, then goes
+    bullet->defense(playerBullet(1));
+    seconds(0.1f);
+    ASSERT_NE(guide(), nullptr);
+    EXPECT_EQ(bullet->getName(), "toDestory");
+    EXPECT_NE(bullet->getParent(), nullptr);
+    EXPECT_EQ(battle->getGameState(), GameState::Paused);
+    FOLLOW_UNTIL(28);
+    seconds(0.2f);
+    EXPECT_EQ(bullet->getParent(), nullptr);
+    EXPECT_EQ(battle->getGameState(), GameState::Playing);
+
+    // the win screen has its word; Next opens level 2, whose battle has the
+    // guide's next steps
     battle->changeState(GameState::WinDelay);
     for (int i = 0; i < 600 && !find("GameOverWinLayer"); ++i) frames(1);
     ASSERT_NE(find("GameOverWinLayer"), nullptr);
-    seconds(0.5f);
+    for (int i = 0; i < 600 && !guide(); ++i) frames(1);
     ASSERT_NE(guide(), nullptr);
     EXPECT_EQ(guide()->getSceneName(), "GameOverWinLayer");
-    FOLLOW_UNTIL(25);
+    FOLLOW_UNTIL(30);
     for (int i = 0; i < 600 && !layerOf<DuplicateChoiceScene>(); ++i) frames(1);
     ASSERT_NE(layerOf<DuplicateChoiceScene>(), nullptr);
     seconds(1.f);
-    EXPECT_EQ(step(), kGuideDoneStep);
+    EXPECT_EQ(step(), 51);
     EXPECT_EQ(guide(), nullptr);
+}
+
+TEST_F(GuideTest, LevelTwoShowsTheRingAMonsterAndTheDropsAndItsWinLeadsHome) {
+    launch();
+    GameGuideLayer::saveGuideSid(30);  // level 1's win screen was left by Next
+    route(SceneTag::Login, SceneTag::Main);
+    seconds(0.5f);
+    EXPECT_EQ(step(), 51);  // the hub has nothing for it: the battle has
+    EXPECT_EQ(guide(), nullptr);
+
+    GamingScene* battle = enterBattle(2);
+    ASSERT_NE(battle, nullptr);
+    waitForGuide(2.f);  // a second in
+    ASSERT_EQ(guideScreen(), "GameFight");
+    EXPECT_EQ(battle->getGameState(), GameState::Paused);
+    FOLLOW_UNTIL(52);
+    seconds(0.3f);
+    ASSERT_NE(guide(), nullptr);
+    ASSERT_NE(guide()->getTarget(), nullptr);
+    EXPECT_EQ(guide()->getTarget()->getName(), "Image_weapon1");
+    FOLLOW_UNTIL(54);
+
+    // the next monster down stops
+    waitForGuide(15.f);
+    ASSERT_EQ(guideScreen(), "GameFight");
+    FOLLOW_UNTIL(55);
+    seconds(0.3f);
+    ASSERT_NE(guide(), nullptr);
+    ASSERT_NE(guide()->getTarget(), nullptr);
+    EXPECT_EQ(guide()->getTarget()->getName(), "monsterguide1");
+    FOLLOW_UNTIL(57);
+    seconds(0.2f);
+    EXPECT_EQ(battle->getGameState(), GameState::Playing);
+
+    // 7 s after a monster is shot, the word on drops
+    Monster* target = nullptr;
+    for (Entity* e : battle->getEnemyList())
+        if ((target = dynamic_cast<Monster*>(e))) break;
+    ASSERT_NE(target, nullptr);
+    target->defense(playerBullet(100000));
+    seconds(6.5f);
+    EXPECT_EQ(guide(), nullptr);
+    waitForGuide(1.f);
+    ASSERT_EQ(guideScreen(), "GameFight");
+    FOLLOW_UNTIL(59);
+    seconds(0.2f);
+    EXPECT_EQ(battle->getGameState(), GameState::Playing);
+
+    // the win: back through the map to the hub
+    battle->changeState(GameState::WinDelay);
+    for (int i = 0; i < 600 && !find("GameOverWinLayer"); ++i) frames(1);
+    waitForGuide(10.f);
+    ASSERT_EQ(guideScreen(), "GameOverWinLayer");
+    FOLLOW_UNTIL(61);
+    for (int i = 0; i < 600 && !layerOf<DuplicateChoiceScene>(); ++i) frames(1);
+    waitForGuide(2.f);
+    ASSERT_EQ(guideScreen(), "DuplicateChoiceScene");
+    FOLLOW_UNTIL(63);
+    for (int i = 0; i < 600 && !layerOf<GameMainScene>(); ++i) frames(1);
+    waitForGuide(2.f);
+    EXPECT_EQ(guideScreen(), "GameMainScene");
+    EXPECT_EQ(step(), 63);
+}
+
+TEST_F(GuideTest, TheHubLeadsThroughWeaponsUpgradeAndPetsIntoLevelThree) {
+    launch();
+    GameConfig* config = GameConfig::getInstance();
+    GameGuideLayer::saveGuideSid(63);
+    config->setSaveMaxStage(encodeAmount(3));  // levels 1 and 2 won
+    ASSERT_TRUE(config->changeAndSaveGoldNum(1000));
+    route(SceneTag::Login, SceneTag::Main);
+    waitForGuide(1.f);
+    ASSERT_EQ(guideScreen(), "GameMainScene");
+
+    FOLLOW_UNTIL(65);
+    waitForGuide(1.f);
+    ASSERT_EQ(guideScreen(), "WeaponLayer");
+    FOLLOW_UNTIL(66);
+    seconds(0.3f);
+    auto* weapons = dynamic_cast<WeaponLayer*>(find("WeaponLayer"));
+    ASSERT_NE(weapons, nullptr);
+    // a short roll shows the hint again; a roll onto the next weapon does it
+    drag(Vec2(520.f, 740.f), Vec2(480.f, 740.f));
+    EXPECT_EQ(step(), 66);
+    drag(Vec2(520.f, 740.f), Vec2(220.f, 740.f));
+    EXPECT_EQ(step(), 67);
+    FOLLOW_UNTIL(69);  // the lines, then back to the worn weapon
+    FOLLOW_UNTIL(70);  // the upgrade button, once the carousel has turned back
+    waitForGuide(1.f);
+    ASSERT_EQ(guideScreen(), "UpLvLayer");
+    FOLLOW_UNTIL(72);
+    seconds(0.3f);
+    EXPECT_EQ(config->getWeaponDataBySid(1)->getCurLv(), 2);  // the tap upgraded it
+    EXPECT_EQ(config->getCurrentGold(), 1000 - 300);
+    EXPECT_EQ(guide(), nullptr);  // the dialog is the player's again
+    tap(find("close_bt"));
+    waitForGuide(1.f);
+    ASSERT_EQ(guideScreen(), "WeaponLayer");
+    FOLLOW_UNTIL(74);
+    seconds(0.5f);
+    EXPECT_EQ(find("WeaponLayer"), nullptr);
+    waitForGuide(1.f);
+    ASSERT_EQ(guideScreen(), "GameMainScene");
+
+    FOLLOW_UNTIL(76);
+    waitForGuide(1.f);
+    ASSERT_EQ(guideScreen(), "PetLayer");
+    EXPECT_TRUE(PetManage::getInstance()->isUnlock(0));  // every cat starts with the chick
+    EXPECT_FALSE(PetManage::getInstance()->isFollow(0));
+    FOLLOW_UNTIL(78);
+    EXPECT_TRUE(PetManage::getInstance()->isFollow(0));
+    FOLLOW_UNTIL(80);
+    seconds(0.5f);
+    EXPECT_EQ(find("PetLayer"), nullptr);
+    waitForGuide(1.f);
+    ASSERT_EQ(guideScreen(), "GameMainScene");
+
+    FOLLOW_UNTIL(82);
+    for (int i = 0; i < 600 && !layerOf<DuplicateChoiceScene>(); ++i) frames(1);
+    waitForGuide(2.f);
+    ASSERT_EQ(guideScreen(), "DuplicateChoiceScene");
+    FOLLOW_UNTIL(84);
+    waitForGuide(2.f);
+    ASSERT_EQ(guideScreen(), "GameTaskLayer");
+    FOLLOW_UNTIL(86);
+    for (int i = 0; i < 600 && !layerOf<GamingScene>(); ++i) frames(1);
+    ASSERT_NE(layerOf<GamingScene>(), nullptr);
+    EXPECT_EQ(layerOf<GamingScene>()->getTollgateIndex(), 3);
+    EXPECT_EQ(step(), 86);
+}
+
+TEST_F(GuideTest, TheWeaponScreenClosedHalfWayPointsTheHubAtItAgain) {
+    launch();
+    GameGuideLayer::saveGuideSid(63);
+    route(SceneTag::Login, SceneTag::Main);
+    waitForGuide(1.f);
+    FOLLOW_UNTIL(66);
+    seconds(0.5f);
+    // the roll's step lets other touches through: the screen's close button
+    tap(find("backBtn"));
+    seconds(0.5f);
+    EXPECT_EQ(find("WeaponLayer"), nullptr);
+    waitForGuide(1.f);
+    EXPECT_EQ(step(), 63);
+    EXPECT_EQ(guideScreen(), "GameMainScene");
+}
+
+TEST_F(GuideTest, LevelThreeShowsTheSkillsOneAfterTheOtherAndItsWinEndsTheGuide) {
+    launch();
+    GameConfig* config = GameConfig::getInstance();
+    GameGuideLayer::saveGuideSid(86);  // the level panel's Start was tapped
+    route(SceneTag::Login, SceneTag::Main);
+    seconds(0.3f);
+    const int bombs = config->getSkillByType(SkillInfo::SkillBomb).count;
+    const int freezes = config->getSkillByType(SkillInfo::SkillFreeze).count;
+    GamingScene* battle = enterBattle(3);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(step(), 86);
+    seconds(4.f);
+    EXPECT_EQ(guide(), nullptr);
+    waitForGuide(1.5f);  // five seconds in
+    ASSERT_EQ(guideScreen(), "GameFight");
+    FOLLOW_UNTIL(89);  // two lines, then the bomb's button, which fires it
+    seconds(0.3f);
+    EXPECT_EQ(config->getSkillByType(SkillInfo::SkillBomb).count, bombs - 1);
+    EXPECT_EQ(battle->getGameState(), GameState::Playing);
+    seconds(5.f);
+    EXPECT_EQ(guide(), nullptr);
+    waitForGuide(1.5f);  // six seconds after
+    ASSERT_EQ(guideScreen(), "GameFight");
+    FOLLOW_UNTIL(92);
+    seconds(0.3f);
+    EXPECT_EQ(config->getSkillByType(SkillInfo::SkillFreeze).count, freezes - 1);
+    seconds(2.f);
+    EXPECT_EQ(guide(), nullptr);
+    waitForGuide(1.5f);  // three seconds after
+    ASSERT_EQ(guideScreen(), "GameFight");
+    FOLLOW_UNTIL(93);
+    seconds(0.3f);
+    EXPECT_EQ(guide(), nullptr);
+    EXPECT_EQ(battle->getGameState(), GameState::Playing);
+
+    battle->changeState(GameState::WinDelay);
+    for (int i = 0; i < 600 && !find("GameOverWinLayer"); ++i) frames(1);
+    waitForGuide(10.f);
+    ASSERT_EQ(guideScreen(), "GameOverWinLayer");
+    FOLLOW_UNTIL(kGuideEndStep);
+    seconds(0.3f);
+    EXPECT_EQ(guide(), nullptr);
+}
+
+TEST_F(GuideTest, AWonLevelPassesOverTheBattleStepsItNeverMet) {
+    launch();
+    route(SceneTag::Login, SceneTag::Main);
+    GamingScene* battle = enterBattle(1);
+    ASSERT_NE(battle, nullptr);
+    GameGuideLayer::saveGuideSid(26);  // no bullet was shot down
+    battle->changeState(GameState::WinDelay);
+    for (int i = 0; i < 600 && !find("GameOverWinLayer"); ++i) frames(1);
+    waitForGuide(10.f);
+    EXPECT_EQ(step(), 28);
+    EXPECT_EQ(guideScreen(), "GameOverWinLayer");
+}
+
+TEST_F(GuideTest, ATutorialBrokenOffOnAnotherScreenGoesOnFromTheHub) {
+    launch();
+    struct Case {
+        int saved, resumed;
+        const char* why;
+    };
+    const Case cases[] = {
+        {14, 14, "the hub's own step"},
+        {16, 14, "level 1's map: back to the hub's way there"},
+        {19, 14, "level 1's panel"},
+        {21, 21, "a battle's step: the battle starts it again"},
+        {29, 51, "level 1's win screen: on to level 2"},
+        {30, 51, "the jump after it"},
+        {60, 63, "level 2's win screen: on, past the map's way home"},
+        {62, 63, "the map's way home"},
+        {66, 63, "the weapon screen"},
+        {71, 63, "the upgrade dialog"},
+        {73, 63, "the weapon screen after the upgrade"},
+        {77, 74, "the pets screen"},
+        {83, 80, "level 3's map"},
+        {85, 80, "level 3's panel"},
+        {93, kGuideEndStep, "level 3's win screen: the end"},
+        {kGuideDoneStep, kGuideDoneStep, "past the guide"},
+        {kGuideEndStep, kGuideEndStep, "the end"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameGuideLayer::resumeStepOnHub(c.saved), c.resumed) << c.why;
+
+    // the game closed on the weapon screen's swipe opens on the hub's step
+    // that leads there
+    GameGuideLayer::saveGuideSid(66);
+    director()->end();
+    engine::Director::destroyInstance();
+    GameData::destroyInstance();
+    GameConfig::getInstance()->resetForTesting();
+    engine::Backend::setCurrent(&backend());
+    launch();
+    EXPECT_EQ(step(), 66);
+    route(SceneTag::Login, SceneTag::Main);
+    waitForGuide(1.f);
+    EXPECT_EQ(step(), 63);
+    EXPECT_EQ(guideScreen(), "GameMainScene");
+}
+
+TEST_F(GuideTest, ADoneGuideShowsNothingOnAnyScreen) {
+    for (const int done : {kGuideEndStep, kGuideDoneStep}) {
+        SCOPED_TRACE(done);
+        GameConfig::getInstance()->setGuidePreset(done);
+        launch();
+        route(SceneTag::Login, SceneTag::Main);
+        seconds(0.5f);
+        EXPECT_EQ(guide(), nullptr);
+        // the sign-in opens by itself only once the guide is really over
+        EXPECT_EQ(find("SignLayer") != nullptr, done >= 93);
+        if (Node* sign = find("SignLayer")) sign->removeFromParent();
+        tap(find("wuqi_bt"));
+        seconds(0.5f);
+        ASSERT_NE(find("WeaponLayer"), nullptr);
+        EXPECT_EQ(guide(), nullptr);
+        tap(find("upLvButton"));
+        seconds(0.5f);
+        ASSERT_NE(find("UpLvLayer"), nullptr);
+        EXPECT_EQ(guide(), nullptr);
+        find("WeaponLayer")->removeFromParent();
+        tap(find("btn_cw"));
+        seconds(0.5f);
+        ASSERT_NE(find("PetLayer"), nullptr);
+        EXPECT_EQ(guide(), nullptr);
+        for (int level : {1, 2, 3}) {
+            GamingScene* battle = enterBattle(level);
+            ASSERT_NE(battle, nullptr);
+            seconds(6.f);
+            EXPECT_EQ(guide(), nullptr) << level;
+            EXPECT_EQ(battle->getGameState(), GameState::Playing) << level;
+            route(SceneTag::Gaming, SceneTag::Main);
+        }
+        EXPECT_EQ(step(), done);
+        director()->end();
+        engine::Director::destroyInstance();
+        GameData::destroyInstance();
+        GameConfig::getInstance()->resetForTesting();
+        engine::Backend::setCurrent(&backend());
+    }
 }
 
 TEST_F(GuideTest, OnceDoneTheGuideNeverComesBackAfterARestart) {
     launch();
-    GameGuideLayer::saveGuideSid(25);  // the last tap of the guide was made
+    GameGuideLayer::saveGuideSid(kGuideEndStep);  // the guide's last word was read
     route(SceneTag::Login, SceneTag::Main);
     seconds(0.5f);
-    EXPECT_EQ(step(), kGuideDoneStep);
+    EXPECT_EQ(step(), kGuideEndStep);
     EXPECT_EQ(guide(), nullptr);
 
     // the same data folder, a new launch
@@ -160,7 +535,7 @@ TEST_F(GuideTest, OnceDoneTheGuideNeverComesBackAfterARestart) {
     GameConfig::getInstance()->resetForTesting();
     engine::Backend::setCurrent(&backend());
     launch();
-    EXPECT_EQ(step(), kGuideDoneStep);
+    EXPECT_EQ(step(), kGuideEndStep);
     route(SceneTag::Login, SceneTag::Main);
     seconds(0.5f);
     EXPECT_EQ(guide(), nullptr);
@@ -169,7 +544,7 @@ TEST_F(GuideTest, OnceDoneTheGuideNeverComesBackAfterARestart) {
     layerOf<DuplicateChoiceScene>()->jumpTo(1, 1);
     seconds(0.6f);
     EXPECT_EQ(guide(), nullptr);
-    EXPECT_EQ(step(), kGuideDoneStep);
+    EXPECT_EQ(step(), kGuideEndStep);
 }
 
 TEST_F(GuideTest, APresetStartsPastTheGuideWhateverTheSaveSays) {

@@ -35,40 +35,13 @@ protected:
         ScreensTest::SetUp();
     }
     void openScreen() {
-        launch();
-        route(SceneTag::Login, SceneTag::Main);
-        ASSERT_NE(layerOf<GameMainScene>(), nullptr);
+        enterHub();
         tapNamed("btn_cw");
         seconds(0.3f);
         screen = find<PetLayer>("PetLayer");
         ASSERT_NE(screen, nullptr);
     }
-    static GameConfig* config() { return GameConfig::getInstance(); }
     static PetManage* pets() { return PetManage::getInstance(); }
-    std::string text(const std::string& name) const {
-        auto* t = find<ui::TextWidgetBase>(name);
-        return t ? t->getString() : "<missing " + name + ">";
-    }
-    static std::string gameText(int id) { return GameText::getInstance()->getText(id); }
-    void setLevel(int level) {
-        for (int guard = 0; config()->getCurrentLevel() < level && guard < 200; ++guard) {
-            const int need = config()->getNextLevelExp(config()->getCurrentLevel() + 1);
-            ASSERT_GT(need, 0);
-            config()->addExp(std::max(1, need - config()->getCurrentExp()));
-        }
-        ASSERT_EQ(config()->getCurrentLevel(), level);
-    }
-    static void setMoney(int gold, int fish) {
-        config()->setSaveGoldNum(encodeAmount(gold));
-        config()->setSaveDryFilshNum(encodeAmount(fish));
-    }
-    PromptLayer* prompt() const { return find<PromptLayer>("PromptLayer"); }
-    void closePrompt() {
-        if (PromptLayer* p = prompt()) {
-            p->close();
-            seconds(0.3f);
-        }
-    }
     // the action button pressed as a finger would (touch ended)
     void press() {
         ui::Button* button = find<ui::Button>("b_0");
@@ -159,6 +132,13 @@ TEST_P(PetScreenTest, BuyingAskForMoneyThenTheLevelAndNeverChargesTwice) {
         EXPECT_EQ(text("bf_jq"), std::to_string(static_cast<int>(pets()->getPet(c.pet)->getPrice())));
         EXPECT_EQ(find("s_jb")->isVisible(), pets()->getPet(c.pet)->getPriceType() == 4);
         EXPECT_EQ(find("s_yb")->isVisible(), pets()->getPet(c.pet)->getPriceType() == 3);
+        // the price starts right of its coin and stays inside the screen's frame
+        {
+            const Rect price = find("bf_jq")->getBoundingBox();
+            for (const char* icon : {"s_jb", "s_yb"})
+                EXPECT_GE(price.getMinX(), find(icon)->getBoundingBox().getMaxX()) << icon;
+            EXPECT_LE(price.getMaxX(), 690.f);  // the frame's white line
+        }
         // the level it asks for is written under a pet the player cannot buy yet
         EXPECT_EQ(find("bf_dj")->isVisible(), c.level < pets()->getPet(c.pet)->getNeedLv());
         press();

@@ -197,7 +197,8 @@ TEST_F(RankTest, TheOwnRow) {
         std::string best;
     };
     const int local = GameConfig::getInstance()->getCurrentEfficiency();
-    const Case cases[] = {{0, "best:" + std::to_string(local)}, {4321, "best:4321"}};
+    // in the device's language (the screens' tests run as a Chinese device)
+    const Case cases[] = {{0, "最佳：" + std::to_string(local)}, {4321, "最佳：4321"}};
     for (const Case& c : cases) {
         Value self;
         self.name = "Me";

@@ -20,7 +20,6 @@ constexpr int64_t kMidnightUtc8 = kNoonUtc8 - 12 * 3600;
 
 class SignInTest : public ScreensTest {
 protected:
-    GameConfig* config() const { return GameConfig::getInstance(); }
     void lastSigned(int64_t when, int cycleDay) {
         config()->setSaveLastSignTime(std::to_string(when));
         config()->setSaveSignNum(2 * cycleDay + 100);
@@ -174,9 +173,35 @@ TEST_P(SignInLanguageTest, TodaysTileAndTheOthersAreCaptioned) {
     EXPECT_EQ(textIn(layer->getItems().at(1), "day_text"), english ? "Today" : "今天");
     EXPECT_EQ(textIn(layer->getItems().at(2), "day_text"), english ? "Day 2" : "第2天");
     EXPECT_EQ(textIn(layer, "sign_text"), english ? "Sign in" : "签到");
+    // today's caption is dark on its orange tile, the others pale on theirs
+    auto colourOf = [](SignItem* item) {
+        Node* caption = ui::LayoutLoader::seekNodeByName(item, "day_text");
+        return caption ? caption->getColor() : Color3B();
+    };
+    EXPECT_TRUE(colourOf(layer->getItems().at(1)) == SignItem::kTodayCaption);
+    EXPECT_TRUE(colourOf(layer->getItems().at(2)) == SignItem::kDayCaption);
     EXPECT_EQ(SignItem::getIcon(4), "res/SignLayer/coin_0.png");
     EXPECT_EQ(SignItem::getIcon(2), "");
     EXPECT_EQ(SignItem::getIcon(12), "");
+}
+
+// The doubled day's badge sits on the reward's corner, clear of the day's caption.
+TEST_P(SignInLanguageTest, TheDoubleBadgeLeavesTheDaysCaptionClear) {
+    launch();
+    SignLayer* layer = SignLayer::create();
+    ASSERT_NE(layer, nullptr);
+    RefPtr<SignLayer> hold(layer);
+    int doubled = 0;
+    for (const auto& [day, item] : layer->getItems()) {
+        Node* badge = ui::LayoutLoader::seekNodeByName(item, "double");
+        Node* caption = ui::LayoutLoader::seekNodeByName(item, "day_text");
+        ASSERT_NE(badge, nullptr);
+        ASSERT_NE(caption, nullptr);
+        if (!badge->isVisible()) continue;
+        ++doubled;
+        EXPECT_FALSE(badge->getBoundingBox().intersectsRect(caption->getBoundingBox())) << "day " << day;
+    }
+    EXPECT_GT(doubled, 0) << "the first days include a doubled one";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SignInLanguageTest, ::testing::Values("zh", "en"));

@@ -62,12 +62,6 @@ protected:
         ASSERT_EQ(find<CatHomeLayer>("CatHomeLayer"), nullptr);
         home = nullptr;
     }
-    static GameConfig* config() { return GameConfig::getInstance(); }
-    std::string text(const std::string& name) const {
-        auto* t = find<ui::TextWidgetBase>(name);
-        return t ? t->getString() : "<missing " + name + ">";
-    }
-    static std::string gameText(int id) { return GameText::getInstance()->getText(id); }
     void press(const std::string& name) {
         Node* button = find(name);
         ASSERT_NE(button, nullptr) << name;
@@ -207,6 +201,32 @@ TEST_P(CatHomeTest, FragmentsGainedSinceTheLastLookAreToldOnce) {
     EXPECT_EQ(CatFragmentAddDialog::queued(), 0u);
 }
 
+// The gain and the hint keep apart, under the fragment picture and over the
+// button, in either language (the English words take two lines each).
+TEST_P(CatHomeTest, ThePopUpsTextsNeitherOverlapNorRunOverTheButton) {
+    enterHub();
+    giveFragments(3, 10);
+    openScreen();
+    seconds(0.6f);
+    std::vector<CatFragmentAddDialog*> shown = dialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    auto box = [&](const char* name) {
+        Node* n = ui::LayoutLoader::seekNodeByName(shown[0], name);
+        EXPECT_NE(n, nullptr) << name;
+        return n ? n->getBoundingBox() : Rect();
+    };
+    const Rect picture = box("i_3"), gain = box("bf_1_text"), hint = box("bf_2_text"), ok = box("b_1");
+    EXPECT_LE(gain.getMaxY(), picture.getMinY()) << "the gain runs into the picture";
+    EXPECT_LE(hint.getMaxY(), gain.getMinY()) << "the hint runs into the gain";
+    EXPECT_GE(hint.getMinY(), ok.getMaxY()) << "the hint runs into the button";
+    for (const Rect& text : {gain, hint}) {
+        EXPECT_GE(text.getMinX(), -CatFragmentAddDialog::kTextWidth / 2 - 1);
+        EXPECT_LE(text.getMaxX(), CatFragmentAddDialog::kTextWidth / 2 + 1);
+        EXPECT_GT(text.size.height, 20.f) << "still readable";
+    }
+    closeScreen();
+}
+
 TEST_P(CatHomeTest, TheSkinCarouselSnapsFortyPercentTowardsTheNextSkin) {
     enterHub();
     openScreen();
@@ -266,7 +286,7 @@ TEST_P(CatHomeTest, TheChosenSkinIsWornInTheNextBattle) {
     openScreen();
     seconds(0.6f);
     ASSERT_EQ(dialogs().size(), 1u);
-    if (std::string(GetParam()) == "zh") screenshot("cathome_fragments.png");
+    screenshot(std::string(GetParam()) == "zh" ? "cathome_fragments.png" : "cathome_fragments_en.png");
     tap(ui::LayoutLoader::seekNodeByName(dialogs()[0], "b_1"));
     // the carousel turned to the second skin shows it
     home->getMenu()->setIndex(1);

@@ -36,9 +36,7 @@ protected:
         GiftBagManage::destroyInstance();
         ScreensTest::TearDown();
     }
-    GameConfig* config() const { return GameConfig::getInstance(); }
     GiftBag* bag(int sid) const { return GiftBagManage::getInstance()->getGiftBag(sid); }
-    std::string gameText(int id) const { return GameText::getInstance()->getText(id); }
     void setFish(int fish) { config()->setSaveDryFilshNum(encodeAmount(fish)); }
     int skill(GameItem kind) const { return config()->getSkillInfoByGameItem(kind).count; }
     int pieces(int skin) const {
@@ -46,13 +44,6 @@ protected:
         return s ? s->getCurFragmentNum() : -1;
     }
     std::string stored(const std::string& key) const { return GameData::getInstance()->getStringForKey(key.c_str()); }
-    PromptLayer* prompt() const { return find<PromptLayer>("PromptLayer"); }
-    void closePrompts() {
-        while (PromptLayer* p = prompt()) {
-            p->close();
-            seconds(0.3f);
-        }
-    }
     // the offer ids that have a button in the hub's list, top to bottom
     std::vector<int> listed() const {
         std::vector<int> ids;

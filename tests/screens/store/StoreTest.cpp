@@ -26,22 +26,9 @@ protected:
         hub->addChild(store, 5);
         seconds(0.3f);
     }
-    GameConfig* config() const { return GameConfig::getInstance(); }
-    std::string gameText(int id) const { return GameText::getInstance()->getText(id); }
-    void setMoney(int gold, int fish) {
-        config()->setSaveGoldNum(encodeAmount(gold));
-        config()->setSaveDryFilshNum(encodeAmount(fish));
-    }
     Node* inPanel(const std::string& panel, int tag) const {
         Node* p = find(panel);
         return p ? ui::LayoutLoader::seekNodeByTag(p, tag) : nullptr;
-    }
-    PromptLayer* prompt() const { return find<PromptLayer>("PromptLayer"); }
-    void closeAll() {
-        while (PromptLayer* p = prompt()) {
-            p->close();
-            seconds(0.3f);
-        }
     }
     int skillCount(GameItem kind) const { return config()->getSkillInfoByGameItem(kind).count; }
     StoreLayer* store = nullptr;
@@ -86,7 +73,7 @@ protected:
                 EXPECT_EQ(prompt()->getText(), gameText(c.promptText));
                 EXPECT_EQ(prompt()->getParent(), store);
             }
-            closeAll();
+            closePrompts();
         }
     }
 };
@@ -126,6 +113,9 @@ TEST_F(StoreTest, PagesShowTheirFourItems) {
     EXPECT_EQ(StoreLayer::getBeginID(SHOP_SKILL) + 2, 15);
     EXPECT_EQ(StoreLayer::getBeginID(SHOP_GOLD), 1);
     openStore(0);
+    auto* caption = dynamic_cast<ui::TextWidgetBase*>(find("title_text"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), "商店");
     XMLData* data = XMLData::getInstance();
     for (int page = 0; page < 3; ++page) {
         store->layerButtonHandle(find("tab_" + std::to_string(page)));
@@ -139,6 +129,11 @@ TEST_F(StoreTest, PagesShowTheirFourItems) {
                 ui::LayoutLoader::seekNodeByName(inPanel("p_0_2", i), "price"));
             ASSERT_NE(price, nullptr);
             EXPECT_EQ(price->getString(), std::to_string(static_cast<int>(item->getPrice())));
+            // the name strip of the card is filled, as on the skill page
+            auto* title = dynamic_cast<ui::TextWidgetBase*>(inPanel("p_0_2", 3300 + i));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->getString(), gameText(item->getNameTextId())) << page << " " << i;
+            EXPECT_FALSE(title->getString().empty()) << page << " " << i;
         }
     }
     store->layerButtonHandle(find("tab_3"));
@@ -150,6 +145,19 @@ TEST_F(StoreTest, PagesShowTheirFourItems) {
     auto* owned = dynamic_cast<ui::TextWidgetBase*>(inPanel("p_3", 1201));
     ASSERT_NE(owned, nullptr);
     EXPECT_EQ(owned->getString(), gameText(3) + std::to_string(skillCount(GameItems::Bomb)));
+    // the amount is written as on the other pages, the price a plain number beside its fish
+    for (int i = 0; i < 4; ++i) {
+        ShopPropData* item = data->getShopPropData(StoreLayer::getBeginID(SHOP_SKILL) + i);
+        ASSERT_NE(item, nullptr);
+        Node* holder = inPanel("p_3", 1600 + i);
+        ASSERT_NE(holder, nullptr);
+        auto* amount = dynamic_cast<ui::TextWidgetBase*>(holder->getChildByTag(1));
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->getString(), "X" + std::to_string(item->getAddNum())) << i;
+        auto* price = dynamic_cast<ui::TextWidgetBase*>(inPanel("p_3", 1900 + i));
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->getString(), std::to_string(static_cast<int>(item->getPrice()))) << i;
+    }
 }
 
 TEST_F(StoreTest, BuyingPaysOrOpensThePrompt) { buyingTable(); }

@@ -28,38 +28,11 @@ namespace {
 class WeaponScreenTest : public ScreensTest {
 protected:
     void openScreen() {
-        launch();
-        route(SceneTag::Login, SceneTag::Main);
-        ASSERT_NE(layerOf<GameMainScene>(), nullptr);
+        enterHub();
         tapNamed("wuqi_bt");
         seconds(0.3f);
         screen = find<WeaponLayer>("WeaponLayer");
         ASSERT_NE(screen, nullptr);
-    }
-    GameConfig* config() const { return GameConfig::getInstance(); }
-    std::string text(const std::string& name) const {
-        auto* t = find<ui::TextWidgetBase>(name);
-        return t ? t->getString() : "<missing " + name + ">";
-    }
-    std::string gameText(int id) const { return GameText::getInstance()->getText(id); }
-    void setLevel(int level) {
-        for (int guard = 0; config()->getCurrentLevel() < level && guard < 200; ++guard) {
-            const int need = config()->getNextLevelExp(config()->getCurrentLevel() + 1);
-            ASSERT_GT(need, 0) << "no experience table row for level " << config()->getCurrentLevel() + 1;
-            config()->addExp(std::max(1, need - config()->getCurrentExp()));
-        }
-        ASSERT_EQ(config()->getCurrentLevel(), level);
-    }
-    void setMoney(int gold, int fish) {
-        config()->setSaveGoldNum(encodeAmount(gold));
-        config()->setSaveDryFilshNum(encodeAmount(fish));
-    }
-    PromptLayer* prompt() const { return find<PromptLayer>("PromptLayer"); }
-    void closePrompt() {
-        if (PromptLayer* p = prompt()) {
-            p->close();
-            seconds(0.3f);
-        }
     }
     void press(const std::string& name) {
         Node* button = find(name);
@@ -262,6 +235,27 @@ TEST_F(WeaponScreenTest, TheCarouselSnapsToTheNeighbourAfterFortyPercent) {
     backend().touchEnded(0, Vec2(360 + 1500, 760));
     seconds(0.5f);
     EXPECT_FLOAT_EQ(RollingWeaponMenu::calcFunction(1.f, 0.8f), 0.4f);
+}
+
+// The power bar's background is as long as the weapon's top level against
+// the strongest weapon of the table: the strongest fills it, none runs past
+// it, and the weakest still shows a bar a player can read.
+TEST_F(WeaponScreenTest, PowerBarsAreMeasuredAgainstTheStrongestWeapon) {
+    openScreen();
+    Node* background = find("atkPower_bg");
+    ASSERT_NE(background, nullptr);
+    float longest = 0.f, shortest = 2.f;
+    ASSERT_FALSE(screen->getItems().empty());
+    for (const auto& entry : screen->getItems()) {  // the carousel's weapons
+        screen->changeShowWeapon(entry.first);
+        SCOPED_TRACE(entry.first);
+        EXPECT_LE(background->getScaleX(), 1.f);
+        longest = std::max(longest, background->getScaleX());
+        shortest = std::min(shortest, background->getScaleX());
+    }
+    EXPECT_FLOAT_EQ(longest, 1.f);
+    EXPECT_GT(shortest, 0.15f) << "a sliver of a bar";
+    EXPECT_GT(WeaponLayer::strongestTopPower(), 0.f);
 }
 
 TEST_F(WeaponScreenTest, UpgradesPayTheNextLevelAndStopAtTheTop) {
