@@ -120,7 +120,8 @@ std::string chart(const std::string& title, const std::vector<std::string>& xLab
       << "\" stroke=\"#333\"/>\n";
     s << "<line x1=\"" << left << "\" x2=\"" << left + plotW << "\" y1=\"" << top + plotH << "\" y2=\"" << top + plotH
       << "\" stroke=\"#333\"/>\n";
-    double legendY = top + 4;
+    // below the labels of guide lines near the top (the 95 % line)
+    double legendY = top + plotH * 0.2;
     for (const Series& se : series) {
         s << "<rect x=\"" << W - right + 10 << "\" y=\"" << legendY << "\" width=\"12\" height=\"12\" fill=\"" << se.color
           << "\"/><text x=\"" << W - right + 28 << "\" y=\"" << legendY + 11 << "\">" << escape(se.name) << "</text>\n";
