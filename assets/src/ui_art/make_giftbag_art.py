@@ -191,9 +191,8 @@ def item_pictures():
         icon_cat(p, cx, cy + s * 0.04, s * 0.6, col=fur)
 
     def exp(p, cx, cy, s):
-        p.star(cx, cy, s * 0.4, GOLD, outline=(214, 137, 16, 255), width=s * 0.04)
-        p.poly([(cx, cy - s * 0.2), (cx + s * 0.14, cy), (cx + s * 0.05, cy), (cx + s * 0.05, cy + s * 0.16),
-                (cx - s * 0.05, cy + s * 0.16), (cx - s * 0.05, cy), (cx - s * 0.14, cy)], WHITE)
+        # the sky-blue star experience has on every screen
+        p.star(cx, cy, s * 0.4, (127, 200, 255, 255), outline=(30, 106, 168, 255), width=s * 0.04)
 
     draws = {1: lambda p: icon_mint(p, 60, 62, 96),
              3: lambda p: icon_fish(p, 60, 60, 100),

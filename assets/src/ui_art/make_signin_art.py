@@ -63,10 +63,11 @@ def mint(c):
 
 
 def experience(c):
-    gem = sd_polygon([(50, 12), (84, 40), (50, 90), (16, 40)])
-    c.shape(gem, vgradient(12, 90, "#d8b4ff", "#7a3fd0"), "#34145c", 4)
-    c.fill(sd_polygon([(50, 12), (66, 40), (34, 40)]), hexrgb(WHITE, 0.35))
-    c.fill(sd_segment(16, 40, 84, 40, 1.5), hexrgb("#34145c", 0.6))
+    # the sky-blue star experience has everywhere else (the battle's bonus,
+    # the level panel and the win layer)
+    star = sd_polygon(star_points(50, 52, 42, 18))
+    c.shape(star, vgradient(10, 94, "#bfe9ff", "#4fb3e8"), "#1e6aa8", 4)
+    c.fill(sd_polygon(star_points(46, 46, 14, 6)), hexrgb(WHITE, 0.35))
 
 
 def piece(cat, ring):

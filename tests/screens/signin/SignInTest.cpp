@@ -4,6 +4,7 @@
 
 #include "screens/ScreensTestSupport.h"
 #include "data/XMLData.h"
+#include "engine/render/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "screens/main/GameMainScene.h"
@@ -202,6 +203,21 @@ TEST_P(SignInLanguageTest, TheDoubleBadgeLeavesTheDaysCaptionClear) {
         EXPECT_FALSE(badge->getBoundingBox().intersectsRect(caption->getBoundingBox())) << "day " << day;
     }
     EXPECT_GT(doubled, 0) << "the first days include a doubled one";
+}
+
+// Experience looks as it does on the level panel and the win layer: a
+// sky-blue star, here and in the gift bags, not a violet gem or a gold star.
+TEST_F(SignInTest, ExperienceHasTheBlueStarOfTheOtherScreens) {
+    for (const std::string& file : {SignItem::getIcon(5), std::string("res/giftBag/item_5.png")}) {
+        SCOPED_TRACE(file);
+        engine::Image picture;
+        ASSERT_TRUE(picture.initWithFile(file));
+        const int w = picture.getWidth(), h = picture.getHeight();
+        const uint8_t* centre = picture.getData().data() + (static_cast<size_t>(h / 2) * w + w / 2) * 4;
+        EXPECT_GT(centre[3], 200) << "the star's body is at the middle";
+        EXPECT_GT(centre[2], centre[0] + 40) << "blue";
+        EXPECT_GT(centre[1], centre[0]) << "sky blue, not violet";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SignInLanguageTest, ::testing::Values("zh", "en"));
