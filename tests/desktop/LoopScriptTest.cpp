@@ -34,7 +34,7 @@ TEST_P(LoopScriptTest, TitleToWinLossQuitAndBackAfterARestart) {
     const std::string script = std::string(VORNPAW_TEST_ASSETS) + "/../docs/scripts/loop.txt";
     // the seed fixes the battles: level 2 with nobody shooting is lost with it
     // a fresh save, tutorial and all: not the tests' start past the guide
-    const std::string command = "env -u VORNPAW_GUIDE " + std::string(VORNPAW_BINARY) + " --headless --seed 1 --language " + language +
+    const std::string command = "env -u VORNPAW_GUIDE " + std::string(VORNPAW_BINARY) + " --headless --seed 2 --language " + language +
                                 " --data-dir " + data + " --script " + script + " >" + out + " 2>&1";
     const int status = std::system(command.c_str());
     const std::string printed = readAll(out);
