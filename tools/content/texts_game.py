@@ -94,7 +94,7 @@ TEXTS = {
     5221: ("Gifts collected", "获得的礼物"),
     # the achievement screen: the ladders' descriptions ("%d" is the stage's size)
     5301: ("Defeat %d monsters", "击败%d只怪物"),
-    5302: ("Win %d levels with three stars", "三星通关%d个关卡"),
+    5302: ("Three-star wins: %d", "三星通关%d个关卡"),
     5303: ("Reach level %d", "等级达到%d级"),
     # the title's notice after the save store repaired a damaged save
     7001: ("Your save was damaged and has been repaired.", "存档曾经损坏，现已修复。"),
@@ -122,6 +122,10 @@ TEXTS = {
     5142: ('World %d', '第%d颗星球'),
     5143: ('A gift level: beat every monster for a rich reward!', '礼包关卡：打败所有怪物，赢取丰厚奖励！'),
     5144: ('Weapons worn', '出战武器'),
+    # the desktop's stand-in for a rewarded video, and the rankings' own row
+    5150: ('Rewarded video', '奖励视频'),
+    5151: ('Reward in %d s', '%d秒后获得奖励'),
+    5152: ('best:%d', '最佳：%d'),
 }
 
 # The pets screen: the pets' descriptions (the pet table's desc).
