@@ -419,6 +419,19 @@ bool ScriptRunner::runCommandLines(Application& app, HeadlessBackend& backend) {
     return true;
 }
 
+bool ScriptRunner::awaitGuidePoint(const Command& c, engine::Application& app, engine::HeadlessBackend& backend,
+                                   Vec2& point) {
+    const double limit = c.args.empty() ? kDefaultWaitLimit : std::atof(c.args[0].c_str());
+    const int most = framesFor(limit);
+    for (int i = 0; i <= most; ++i) {
+        if (guidePoint(point)) return true;
+        backend.stepFrames(1, kFrame, &app);
+    }
+    return fail(c, "the guide asked for no tap within " + std::to_string(static_cast<int>(std::ceil(limit))) +
+                       " s (scene " + currentSceneName() + ", step " + std::to_string(GameGuideLayer::currentGuideSid()) +
+                       ")");
+}
+
 bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& backend) {
     auto step = [&](int n) { backend.stepFrames(n, kFrame, &app); };
     if (c.verb == "follow-guide") {
@@ -448,29 +461,14 @@ bool ScriptRunner::execute(const Command& c, Application& app, HeadlessBackend& 
     }
     if (c.verb == "wait-guide") {
         // until the guide asks for a tap (a picture of the step, say), no tap
-        const double limit = c.args.empty() ? kDefaultWaitLimit : std::atof(c.args[0].c_str());
-        const int most = framesFor(limit);
         Vec2 point;
-        bool asked = false;
-        for (int i = 0; i <= most && !(asked = guidePoint(point)); ++i) step(1);
-        if (!asked)
-            return fail(c, "the guide asked for no tap within " + std::to_string(static_cast<int>(std::ceil(limit))) +
-                               " s (scene " + currentSceneName() + ", step " +
-                               std::to_string(GameGuideLayer::currentGuideSid()) + ")");
-        return true;
+        return awaitGuidePoint(c, app, backend, point);
     }
     if (c.verb == "tap" || c.verb == "tap-at" || c.verb == "tap-guide") {
         Vec2 point;
         if (c.verb == "tap-guide") {
             // wait until the guide asks for a tap, then tap where it points
-            const double limit = c.args.empty() ? kDefaultWaitLimit : std::atof(c.args[0].c_str());
-            const int most = framesFor(limit);
-            bool asked = false;
-            for (int i = 0; i <= most && !(asked = guidePoint(point)); ++i) step(1);
-            if (!asked)
-                return fail(c, "the guide asked for no tap within " + std::to_string(static_cast<int>(std::ceil(limit))) +
-                                   " s (scene " + currentSceneName() + ", step " +
-                                   std::to_string(GameGuideLayer::currentGuideSid()) + ")");
+            if (!awaitGuidePoint(c, app, backend, point)) return false;
         } else if (c.verb == "tap") {
             Node* widget = findWidgetOnScreen(c.args[0]);
             if (!widget) return fail(c, "no widget \"" + c.args[0] + "\" on screen (scene " + currentSceneName() + ")");

@@ -89,6 +89,11 @@ private:
     // Where the tutorial asks for a tap now: a finished dialog line's claw or
     // the spot its claw points at; false when it asks for none.
     bool guidePoint(engine::Vec2& out) const;
+    // Steps the game until the guide asks for a tap (within the command's
+    // first argument in seconds, or the default wait); fails the command if
+    // it never does.
+    bool awaitGuidePoint(const Command& c, engine::Application& app, engine::HeadlessBackend& backend,
+                         engine::Vec2& point);
 
     bool resolve(const Command& c, const std::string& word, int64_t& out);
 
