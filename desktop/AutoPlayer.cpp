@@ -112,19 +112,6 @@ void AutoPlayer::step() {
         return;
     }
     const engine::Vec2 aim = lowest->getWorldPosition();
-    // a finger held while a loaded gun stays silent was taken by something
-    // else (a turn of the ring, a button under it): lift it and press anew
-    if (m_down && cat) {
-        const int sid = cat->getCurrentWeaponSid();
-        const int magazine = cat->getMagazine(sid);
-        if (sid != m_heldSid || magazine != m_heldMagazine || magazine <= 0 || cat->isReloading(sid)) {
-            m_heldSid = sid, m_heldMagazine = magazine, m_silentFrames = 0;
-        } else if (++m_silentFrames >= kSilentFrames) {
-            lift(touches);
-            m_silentFrames = 0;
-            return;
-        }
-    }
     if (m_down)
         touches->dispatchTouchMoved(kFinger, aim);
     else

@@ -90,8 +90,6 @@ private:
     static constexpr float kHostageClearance = 110.f;
     // The top bar (hit points, progress, the pause button) starts here.
     static constexpr float kTopBar = 1170.f;
-    // frames a held finger may go without a shot before it is pressed anew
-    static constexpr int kSilentFrames = 30;
     // Frames between two turns of the weapon ring (a turn takes 0.4 s), and
     // how much better a neighbour must be to be turned to.
     static constexpr int kSwitchPause = 40;
@@ -106,11 +104,6 @@ private:
     bool m_endWithBattle;
     bool m_installed = false;
     bool m_down = false;
-    // the gun in hand and its magazine while the finger is held, and for how
-    // many frames neither has changed
-    int m_heldSid = -1;
-    int m_heldMagazine = -1;
-    int m_silentFrames = 0;
     engine::Vec2 m_last;
     engine::RefPtr<GamingScene> m_battle;
     std::string m_outcome = "none";
