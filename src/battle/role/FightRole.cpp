@@ -299,10 +299,7 @@ void FightRole::initWeaponAction(int sid, bool refill) {
     m_burstLeft = 0;
     // a laser's beam ends with its weapon: left in place, the role would go
     // on re-aiming it in place of every shot of the next gun
-    if (auto* beam = getChildByName<BulletLaser>("bulletLaser")) {
-        beam->setName(std::string());
-        beam->toDestory();
-    }
+    if (auto* beam = getChildByName<BulletLaser>("bulletLaser")) beam->toDestory();
 
     const bool full = getMagazine(sid) >= weapon->getBulletNum();
     bool reloading = isReloading(sid);
