@@ -430,6 +430,16 @@ void GameGuideLayer::dropTargetListener() {
     m_targetListener = nullptr;
 }
 
+void GameGuideLayer::finishTargetStep() {
+    restoreTargetZ();
+    dropTargetListener();
+    if (m_finger) m_finger->removeFromParent();
+    m_finger = nullptr;
+    m_target = nullptr;
+    setNextGuideSid();
+    checkGuideSidEvent();
+}
+
 void GameGuideLayer::restoreTargetZ() {
     if (m_targetRaised && m_target) m_target->setLocalZOrder(m_targetZ);
     m_targetRaised = false;
@@ -536,13 +546,7 @@ void GameGuideLayer::tapTargetEnded(Touch* touch) {
     RefPtr<GameGuideLayer> keep(this);
     RefPtr<Node> target = m_target;
     RefPtr<Touch> keepTouch(touch);
-    restoreTargetZ();
-    dropTargetListener();
-    if (m_finger) m_finger->removeFromParent();
-    m_finger = nullptr;
-    m_target = nullptr;
-    setNextGuideSid();
-    checkGuideSidEvent();
+    finishTargetStep();
     // then the tap reaches the widget it was meant for
     if (auto* stars = dynamic_cast<StarsView*>(target.get())) {
         dispatcher()->removeEventListenersForTarget(stars);
@@ -632,13 +636,7 @@ void GameGuideLayer::swipeEnded(Touch*) {
         return;
     }
     RefPtr<GameGuideLayer> keep(this);
-    restoreTargetZ();
-    dropTargetListener();
-    if (m_finger) m_finger->removeFromParent();
-    m_finger = nullptr;
-    m_target = nullptr;
-    setNextGuideSid();
-    checkGuideSidEvent();
+    finishTargetStep();
 }
 
 // ---------------------------------------------------------------- dialogs

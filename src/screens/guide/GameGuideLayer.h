@@ -105,6 +105,9 @@ private:
     void endLayer(bool advance);
     void dropTargetListener();
     void restoreTargetZ();
+    // A tap or swipe step is done: its target goes back as it was, and the
+    // guide moves on to the next step.
+    void finishTargetStep();
     // True while the step waits for its hidden widget to show (checked again
     // shortly, for a few seconds at most).
     bool waitUntilShown(engine::Node* target);
