@@ -139,6 +139,22 @@ bool FileUtils::isDirectoryExist(const std::string& dirname) const {
     return !p.empty() && kindLocked(p) == 2;
 }
 
+namespace {
+
+// The file a name resolved to (empty: found nowhere), opened for reading;
+// null, with the reason logged, when it cannot be.
+FILE* openResolved(const std::string& filename, const std::string& resolved) {
+    if (resolved.empty()) {
+        log("FileUtils: file not found: %s", filename.c_str());
+        return nullptr;
+    }
+    FILE* f = std::fopen(resolved.c_str(), "rb");
+    if (!f) log("FileUtils: cannot open %s: %s", resolved.c_str(), std::strerror(errno));
+    return f;
+}
+
+}  // namespace
+
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     std::vector<uint8_t> data;
     std::string p;
@@ -152,15 +168,8 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
             if (hit != m_bytes.end()) return *hit->second;
         }
     }
-    if (p.empty()) {
-        log("FileUtils: file not found: %s", filename.c_str());
-        return data;
-    }
-    FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) {
-        log("FileUtils: cannot open %s: %s", p.c_str(), std::strerror(errno));
-        return data;
-    }
+    FILE* f = openResolved(filename, p);
+    if (!f) return data;
     uint8_t buffer[64 * 1024];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
@@ -187,15 +196,8 @@ std::vector<uint8_t> FileUtils::getFileHead(const std::string& filename, size_t 
             }
         }
     }
-    if (p.empty()) {
-        log("FileUtils: file not found: %s", filename.c_str());
-        return data;
-    }
-    FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) {
-        log("FileUtils: cannot open %s: %s", p.c_str(), std::strerror(errno));
-        return data;
-    }
+    FILE* f = openResolved(filename, p);
+    if (!f) return data;
     data.resize(bytes);
     data.resize(std::fread(data.data(), 1, bytes, f));
     std::fclose(f);
