@@ -223,9 +223,12 @@ void MonsterBase::generateBonus(const Vec2& target) {
         // recorded only when the cat collects it
         if (BonusEntity::isHeroPiece(entry.itemID) && BonusEntity::isHeroPieceFound(entry.itemID)) continue;
         int count = entry.num;
+        // a level gives its piece once, to the first drop that reaches the
+        // cat: the pieces of one drop fly together, or the rest would be lost
+        const bool piece = BonusEntity::isHeroPiece(entry.itemID);
         int ring = 0, range = kFirstRingRange;
         while (count >= 1) {
-            const int n = std::min(count, kUnitsPerRing);
+            const int n = piece ? count : std::min(count, kUnitsPerRing);
             float ox = 0, oy = 0;
             if (ring > 0) {
                 ox = ring * 0.5f * static_cast<float>(randomInt(10, range));
@@ -233,7 +236,7 @@ void MonsterBase::generateBonus(const Vec2& target) {
             }
             int i = 1, remaining = n;
             do {
-                const int per = std::min(remaining, kUnitsPerBonus);
+                const int per = piece ? remaining : std::min(remaining, kUnitsPerBonus);
                 BonusEntity* bonus = BonusPool::getInstance()->acquireObject(BonusInfo{entry.itemID, per, target});
                 if (bonus) {
                     bonus->setMoveDelayTime(ring * kRingDelay);

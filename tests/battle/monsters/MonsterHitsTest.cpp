@@ -165,6 +165,24 @@ TEST_F(MonsterTest, DropChancesAndHeroPiecesGivenOncePerLevel) {
     EXPECT_EQ(DBHelper::getInstance()->queryHeroPiece(TollgatePosition(1, 1)), (std::vector<GameItem>{7, 8}));
 }
 
+TEST_F(MonsterTest, ABossDropOfSeveralPiecesGivesThemAll) {
+    // coins come two to a drop; the pieces of one drop fly as one, since only
+    // the first of a level's pieces to arrive counts
+    RefPtr<Monster> monster = spawn(kPlain, Vec2(360, 700));
+    monster->addBonus(ItemChance{8, 3, 1.f});
+    monster->addBonus(ItemChance{4, 3, 1.f});
+    monster->generateBonus(Vec2());
+    std::vector<BonusEntity*> pieces, coins;
+    for (BonusEntity* b : bonusesOf(battle)) (b->getBonusType() == 8 ? pieces : coins).push_back(b);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(coins.size(), 2u);
+    FightRole* cat = battle->getRole();
+    ASSERT_NE(cat, nullptr);
+    cat->defense(pieces[0]);
+    ASSERT_EQ(cat->getCollectedItems().size(), 1u);
+    EXPECT_EQ(cat->getCollectedItems()[0].num, 3);
+}
+
 TEST_F(MonsterTest, LaserDealsTicksOnItsOwnTimerPerLaser) {
     RefPtr<Monster> monster = spawn(kPlain, Vec2(360, 1000));
     monster->setSpeed(Vec2());
