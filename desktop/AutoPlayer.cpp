@@ -1,6 +1,7 @@
 #include "AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/GameGlobal.h"
@@ -22,6 +23,62 @@
 AutoPlayer::AutoPlayer(bool endWithBattle) : m_endWithBattle(endWithBattle) {}
 
 AutoPlayer::~AutoPlayer() { uninstall(); }
+
+AutoPlayer::Hand AutoPlayer::Hand::forSkill(float skill) {
+    if (!(skill < 1.f)) return Hand{};
+    const float s = std::max(0.f, skill), clumsy = 1.f - s;
+    Hand h;
+    // a beginner sees a new target half a second late, a good player in a tenth
+    h.reactionFrames = int(std::lround(6.f + 24.f * clumsy));
+    h.dragSpeed = 20.f + 40.f * s;
+    h.aimError = 6.f + 44.f * clumsy;
+    h.awayShare = 0.25f * clumsy;
+    h.skillPause = 45 + int(std::lround(540.f * clumsy));
+    return h;
+}
+
+void AutoPlayer::setSkill(float skill, uint32_t seed) {
+    m_hand = Hand::forSkill(skill);
+    m_chance.seed(seed);
+    m_target = nullptr;
+    m_reactWait = m_missWait = m_awayWait = 0;
+}
+
+float AutoPlayer::uniform() { return float(m_chance() >> 8) * (1.f / 16777216.f); }
+
+float AutoPlayer::gauss() {
+    // Box-Muller on the hand's own generator: the same on every platform
+    const float u = std::max(uniform(), 1e-7f), v = uniform();
+    return std::sqrt(-2.f * std::log(u)) * std::cos(6.2831853f * v);
+}
+
+bool AutoPlayer::handAim(const Entity* target, engine::Vec2 at, engine::Vec2& finger) {
+    if (target != m_target) {
+        m_target = target;
+        m_reactWait = m_hand.reactionFrames;
+        m_missWait = 0;
+    }
+    if (m_reactWait > 0) {
+        --m_reactWait;
+        return false;
+    }
+    if (m_missWait <= 0) {
+        m_miss = m_hand.aimError > 0.f ? engine::Vec2(gauss() * m_hand.aimError, gauss() * m_hand.aimError)
+                                       : engine::Vec2();
+        m_missWait = m_hand.missFrames;
+    }
+    --m_missWait;
+    const engine::Vec2 want = at + m_miss;
+    // a finger put down lands where it is meant to; one on the glass drags
+    if (!m_down || m_hand.dragSpeed <= 0.f) {
+        finger = want;
+        return true;
+    }
+    const engine::Vec2 d = want - m_last;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    finger = length <= m_hand.dragSpeed ? want : m_last + d * (m_hand.dragSpeed / length);
+    return true;
+}
 
 void AutoPlayer::install() {
     if (m_installed) return;
@@ -111,7 +168,24 @@ void AutoPlayer::step() {
         lift(touches);
         return;
     }
-    const engine::Vec2 aim = lowest->getWorldPosition();
+    // a person looks away now and then, and the finger comes up
+    if (m_awayWait > 0) {
+        --m_awayWait;
+        lift(touches);
+        return;
+    }
+    if (m_hand.awayShare > 0.f &&
+        uniform() < m_hand.awayShare / (float(m_hand.awayFrames) * (1.f - m_hand.awayShare))) {
+        m_awayWait = m_hand.awayFrames / 2 + int(uniform() * float(m_hand.awayFrames));
+        lift(touches);
+        return;
+    }
+    engine::Vec2 aim;
+    // a target not seen yet: the finger stays where it was
+    if (!handAim(lowest, lowest->getWorldPosition(), aim)) return;
+    // the top bar and the buttons beside the cat are no place for the
+    // finger, whatever the miss
+    aim.y = std::clamp(aim.y, from.y + kBelowAim, kTopBar - 1.f);
     if (m_down)
         touches->dispatchTouchMoved(kFinger, aim);
     else
@@ -181,7 +255,7 @@ void AutoPlayer::useSkills(engine::EventDispatcher* touches, int crowd, bool hos
     if (pick == SkillInfo::SkillNone) return;
     tap(touches, items->getSkillImagePosition(pick));
     ++m_skillsUsed;
-    m_skillWait = kSkillPause;
+    m_skillWait = m_hand.skillPause;
 }
 
 void AutoPlayer::tap(engine::EventDispatcher* touches, engine::Vec2 at) {

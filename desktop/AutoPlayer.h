@@ -15,15 +15,25 @@
 // while a hostage is in the field. Drops need no touch: they fly to the cat
 // by themselves. It remembers the last battle so the outcome can be
 // told once it is over.
+//
+// By default its hand is exact: the finger is on the aim at once. With a
+// skill below 1 it plays as a person does: it sees a new target late, drags
+// the finger there at a finite speed, misses the aim by a few pixels that
+// change now and then, looks away from time to time (the finger comes up),
+// and taps its skills later. The hand's chances come from its own seeded
+// generator, never from the battle's, so a battle draws the same monsters
+// whoever plays it.
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
+class Entity;
 class GamingScene;
 struct RoleInfo;
 namespace engine {
@@ -41,6 +51,20 @@ public:
     // Skills outside boss fights too, as a player does on a second try: the
     // shield when hurt, the bomb or the freeze against a crowd.
     void setSkillsEverywhere(bool on) { m_skillsEverywhere = on; }
+    // How a person's hand plays, from 0 (a beginner) to 1 (the exact hand).
+    struct Hand {
+        int reactionFrames = 0;  // before the finger follows a new target
+        float dragSpeed = 0.f;   // pixels a frame the finger moves (0: jumps)
+        float aimError = 0.f;    // the spread of the miss, in pixels
+        int missFrames = 30;     // frames between two new misses
+        float awayShare = 0.f;   // the share of the battle it looks away
+        int awayFrames = 40;     // the mean length of a look away
+        int skillPause = 45;     // frames between two skill taps
+        static Hand forSkill(float skill);
+    };
+    // skill in 0..1; seed feeds the hand's own chances
+    void setSkill(float skill, uint32_t seed);
+    const Hand& getHand() const { return m_hand; }
     // Plays from the next frame on, as a per-frame update of the director.
     void install();
     void uninstall();
@@ -77,19 +101,24 @@ private:
     // clearly better now; `crowd` monsters are in the field.
     void switchWeapons(engine::EventDispatcher* touches, int crowd, bool bossFights, bool hostages);
     void tap(engine::EventDispatcher* touches, engine::Vec2 at);
+    // Where the finger goes this frame for the chosen target (the hand's
+    // lag, speed and miss); false while the hand has not seen it yet.
+    bool handAim(const Entity* target, engine::Vec2 at, engine::Vec2& finger);
+    float uniform();
+    float gauss();
     // Taps a slot of the weapon ring's panel by its widget name.
     bool tapSlot(engine::EventDispatcher* touches, const char* name);
 
     static constexpr int kFinger = 7;
     static constexpr int kSkillFinger = 8;
-    // Frames between two skill taps, and the cat's share of health under
-    // which the shield comes first.
-    static constexpr int kSkillPause = 45;
+    // The cat's share of health under which the shield comes first.
     static constexpr float kShieldBelow = 0.6f;
     // How near the path of a shot a hostage may stand.
     static constexpr float kHostageClearance = 110.f;
     // The top bar (hit points, progress, the pause button) starts here.
     static constexpr float kTopBar = 1170.f;
+    // A missed aim stays this far above the cat.
+    static constexpr float kBelowAim = 40.f;
     // Frames between two turns of the weapon ring (a turn takes 0.4 s), and
     // how much better a neighbour must be to be turned to.
     static constexpr int kSwitchPause = 40;
@@ -121,6 +150,15 @@ private:
     int m_switches = 0;
     bool m_bossFights = false;
     bool m_skillsEverywhere = false;
+    Hand m_hand;
+    std::mt19937 m_chance{1u};
+    const Entity* m_target = nullptr;
+    int m_reactWait = 0;
+    int m_missWait = 0;
+    engine::Vec2 m_miss;
+    engine::Vec2 m_finger;
+    bool m_fingerPlaced = false;
+    int m_awayWait = 0;
 
 public:
     // Skill buttons tapped in this battle.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +100,8 @@ SimulationOptions CampaignSimulator::parseOptions(std::vector<std::string>& args
             if (number(1, 999, v)) o.maxLevel = int(v);
         } else if (a == "--attempts") {
             if (number(1, 100, v)) o.attempts = int(v);
+        } else if (a == "--exact-hand") {
+            o.exactHand = true;
         } else if (a == "--report") {
             text(o.report);
         } else if (a == "--job-list") {
@@ -124,6 +127,8 @@ std::string CampaignSimulator::usage() {
            "    --report DIR        the report folder (default simulation-report)\n"
            "    --stars N, --levels N  only the first N stars / levels of each star\n"
            "    --attempts N        tries of a lost level before it counts as not passed (5)\n"
+           "    --exact-hand        every seed plays with the exact hand (by default each\n"
+           "                        seed is a player of its own skill)\n"
            "    --job-list FILE     write one command line per seed instead of playing;\n"
            "                        after running them, --collect draws the report\n";
 }
@@ -138,6 +143,19 @@ std::string CampaignSimulator::scratchFolder(const std::string& name, const std:
         base = (memory / ("vornpaw-" + std::to_string(::getpid()) + "-" + name)).string();
     if (!base.empty() && base.back() != '/') base += '/';
     return base;
+}
+
+float CampaignSimulator::playerSkill(uint32_t seed) {
+    // the golden ratio's steps spread any run of seeds evenly over the range:
+    // twenty seeds are twenty players from the weakest to the best
+    const double step = std::fmod(double(seed) * 0.6180339887498949, 1.0);
+    return float(kLeastSkill + (1.0 - kLeastSkill) * step);
+}
+
+float CampaignSimulator::learnedSkill(float skill, int levelsPassed, int attempt) {
+    const float campaign = kLearnByCampaign * float(std::clamp(levelsPassed, 0, kLearnLevels)) / float(kLearnLevels);
+    const float learnt = std::min(1.f, campaign + kLearnByRetry * float(std::max(0, attempt - 1)));
+    return skill + (1.f - skill) * learnt;
 }
 
 uint32_t CampaignSimulator::battleSeed(uint32_t seed, int star, int level, int attempt) {
@@ -173,6 +191,7 @@ CampaignSimulator::Battle CampaignSimulator::playBattle(int star, int level, uin
         AutoPlayer player(false);
         // skills are used in every battle, as a player uses what it owns
         player.setSkillsEverywhere(true);
+        player.setSkill(m_skill, seed ^ 0x68E31DA4u);
         player.install();
         const int maxFrames = int(maxSeconds * 60.f) + 60 * 30;  // the route in and the game-over layer
         for (int frame = 0; frame < maxFrames && !player.isSettled(); ++frame) {
@@ -187,9 +206,10 @@ CampaignSimulator::Battle CampaignSimulator::playBattle(int star, int level, uin
         result.healthLeft = player.getHealthLeft();
         result.loseReason = player.getLoseReason();
         engine::log("simulation: %d-%d played %.0f s, %d skills used, %d weapon switches, shot %d of %d, "
-                    "health %.2f, %s",
+                    "health %.2f, skill %.2f, %s",
                     star, level, double(result.seconds), player.getSkillsUsed(), player.getWeaponSwitches(),
-                    player.getKills(), player.getCounted(), double(result.healthLeft), player.getOutcome().c_str());
+                    player.getKills(), player.getCounted(), double(result.healthLeft), double(m_skill),
+                    player.getOutcome().c_str());
         player.uninstall();
         engine::Director::destroyInstance();
     }
@@ -421,6 +441,8 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
     // the autoplay policy plays the battles, not the tutorial
     GameConfig::getInstance()->setGuidePreset(kGuideDoneStep);
     GameConfig::getInstance()->loadAllData();
+    const float talent = m_options.exactHand ? 1.f : playerSkill(seed);
+    int passed = 0;
     std::vector<LevelRow> rows;
     bool shopNoted = false;
     // the last ordinary level won: played again when a level is lost twice
@@ -437,6 +459,7 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
                 const int gold0 = GameConfig::getInstance()->getCurrentGold();
                 const int fish0 = GameConfig::getInstance()->getCurrentFish();
                 outfit(star, level);
+                m_skill = learnedSkill(talent, passed, attempt);
                 const Battle battle = playBattle(star, level, battleSeed(seed, star, level, attempt));
                 if (!shopNoted) noteShop(), shopNoted = true;
                 row.attempts = attempt;
@@ -459,6 +482,7 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
                         const int g = GameConfig::getInstance()->getCurrentGold();
                         const int f = GameConfig::getInstance()->getCurrentFish();
                         outfit(lastWon.first, lastWon.second);
+                        m_skill = learnedSkill(talent, passed, 1);
                         const uint32_t again0 = battleSeed(seed, lastWon.first, lastWon.second, 100 + attempt * 10 + replay);
                         const Battle again = playBattle(lastWon.first, lastWon.second, again0);
                         engine::log("simulation: seed %u played %d-%d again before trying %d-%d once more: %s", seed,
@@ -474,14 +498,20 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
                 }
             }
             if (row.won && GameConfig::getInstance()->getTollgateType(star, level) != 1) lastWon = {star, level};
+            if (row.won) ++passed;
             const auto [gold, fish] = spend(std::to_string(star) + "-" + std::to_string(level));
             row.goldSpent += gold;
             row.fishSpent += fish;
             row.roleLevel = GameConfig::getInstance()->getCurrentLevel();
             row.gold = GameConfig::getInstance()->getCurrentGold();
             row.fish = GameConfig::getInstance()->getCurrentFish();
-            engine::log("simulation: seed %u level %d-%d %s after %d attempts, %d stars", seed, star, level,
-                        row.won ? "won" : "lost", row.attempts, row.stars);
+            std::string pieces;
+            for (int sid : kSkinSids)
+                if (CatSkin* skin = GameConfig::getInstance()->getCatSkinBySid(sid); skin && skin->getNeedFragmentNum() > 0)
+                    pieces += " " + std::to_string(skin->getCurFragmentNum()) + "/" +
+                              std::to_string(skin->getNeedFragmentNum());
+            engine::log("simulation: seed %u level %d-%d %s after %d attempts, %d stars, skin pieces%s", seed, star,
+                        level, row.won ? "won" : "lost", row.attempts, row.stars, pieces.c_str());
             rows.push_back(row);
             if (!row.won) {
                 // the next level stays locked: this campaign ends here
@@ -526,6 +556,7 @@ std::vector<std::string> seedCommand(const SimulationOptions& options, const std
                                      const std::vector<std::string>& passOn, uint32_t seed) {
     std::vector<std::string> cmd{self, "--simulate", "--simulate-seed", std::to_string(seed), "--report",
                                  options.report, "--attempts", std::to_string(options.attempts)};
+    if (options.exactHand) cmd.push_back("--exact-hand");
     if (options.maxStar) cmd.insert(cmd.end(), {"--stars", std::to_string(options.maxStar)});
     if (options.maxLevel) cmd.insert(cmd.end(), {"--levels", std::to_string(options.maxLevel)});
     cmd.insert(cmd.end(), passOn.begin(), passOn.end());

@@ -1,7 +1,8 @@
 // The campaign simulator of the desktop runner (`vornpaw --simulate`): plays
 // the whole campaign headless from a fresh save, level after level in star
 // order, with the autoplay policy in battle and a simple spending policy
-// between battles, over many seeds.
+// between battles, over many seeds. Each seed stands for a player of its own
+// skill, from a beginner's hand to the exact one (AutoPlayer::Hand).
 //
 // Each seed runs in its own process (the same binary with the hidden option
 // --simulate-seed), so --jobs N keeps N cores busy; --job-list FILE writes
@@ -27,6 +28,7 @@ struct SimulationOptions {
     int maxLevel = 0;       // --levels N: only the first N levels of each star (0: all)
     int attempts = 5;       // --attempts N: tries of a level before it counts as not passed
     std::string report = "simulation-report";  // --report DIR
+    bool exactHand = false; // --exact-hand: no seed plays as a person does
     std::string jobList;    // --job-list FILE
     bool collect = false;   // --collect: only draw the report from DIR/seeds
     // hidden: play one seed in this process
@@ -57,6 +59,18 @@ public:
     // such a place, since a battle writes its save at every coin picked up,
     // else `fallback`. Ends in "/".
     static std::string scratchFolder(const std::string& name, const std::string& fallback);
+
+    // The skill of the player a seed stands for (AutoPlayer::setSkill),
+    // spread evenly over kLeastSkill..1 by any run of seeds.
+    static float playerSkill(uint32_t seed);
+    static constexpr double kLeastSkill = 0.0;
+    // A player learns as it plays: after kLearnLevels levels passed its hand
+    // has closed kLearnByCampaign of its gap to the exact hand, and each
+    // retry of a level closes kLearnByRetry more (it knows that level now).
+    static float learnedSkill(float skill, int levelsPassed, int attempt);
+    static constexpr int kLearnLevels = 60;
+    static constexpr float kLearnByCampaign = 0.5f;
+    static constexpr float kLearnByRetry = 0.15f;
 
     // The seed of one battle: differs for every seed, level and attempt.
     static uint32_t battleSeed(uint32_t seed, int star, int level, int attempt);
@@ -90,4 +104,5 @@ private:
     void noteShop();
     SimulationOptions m_options;
     std::vector<ShopRow> m_shop;
+    float m_skill = 1.f;  // the hand of the battle being played
 };

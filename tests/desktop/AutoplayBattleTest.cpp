@@ -25,6 +25,8 @@ struct BattleEnd {
 
 class AutoplayBattleTest : public AppTest {
 protected:
+    // the hand that plays (AutoPlayer::setSkill): exact unless a test says
+    float m_skill = 1.f;
     // A fresh install plays the level to its end, drawing every frame
     // through `renderer` (null: nothing drawn, the same logic in less time);
     // `prepare` changes the progress after the launch, before the battle.
@@ -41,6 +43,7 @@ protected:
         if (prepare) prepare();
         director()->setRenderer(renderer);
         AutoPlayer player(true);
+        player.setSkill(m_skill, seed);
         player.install();
         // the loading scene's background work finishes at the start of each
         // frame, as in the headless runner, so the route into the battle
@@ -82,6 +85,19 @@ TEST_F(AutoplayBattleTest, ABossLevelFightsTheBossWithSkillsTheSameWayForASeed) 
     EXPECT_GT(first.skills, 0) << "skills are fired at the boss";
     const BattleEnd again = play(1, 10, 5, 60 * 80, nullptr, equip);
     EXPECT_EQ(first, again) << first.summary << " / " << again.summary;
+}
+
+TEST_F(AutoplayBattleTest, APersonsHandPlaysItsBattleTheSameWayForASeed) {
+    // a beginner's hand: late, slow and a little off, looking away now and then
+    m_skill = 0.2f;
+    const BattleEnd first = play(1, 2, 5);
+    const BattleEnd again = play(1, 2, 5);
+    EXPECT_EQ(first, again) << first.summary << " after " << first.frames << " frames, then " << again.summary
+                            << " after " << again.frames;
+    m_skill = 1.f;
+    const BattleEnd exact = play(1, 2, 5);
+    EXPECT_FALSE(first == exact) << "the hand changes the play: " << exact.summary << " after " << exact.frames
+                                 << " frames either way";
 }
 
 TEST_F(AutoplayBattleTest, ABattlePlaysTheSameDrawnOrNot) {

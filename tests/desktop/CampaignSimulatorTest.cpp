@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,53 @@ TEST(CampaignSimulatorOptions, EveryBattleOfASeedHasItsOwnSeed) {
                 seen.insert(CampaignSimulator::battleSeed(seed, 1, level, attempt));
     EXPECT_EQ(100u, seen.size());
     EXPECT_EQ(CampaignSimulator::battleSeed(3, 2, 4, 1), CampaignSimulator::battleSeed(3, 2, 4, 1));
+}
+
+TEST(CampaignSimulatorOptions, TwentySeedsAreTwentyPlayersFromTheWeakestToTheBestWhoLearn) {
+    // every fifth of the range of skills holds three to five of them
+    int tenths[10] = {};
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        const double skill = CampaignSimulator::playerSkill(seed);
+        ASSERT_GE(skill, CampaignSimulator::kLeastSkill);
+        ASSERT_LT(skill, 1.0);
+        ++tenths[std::min(9, int((skill - CampaignSimulator::kLeastSkill) / (1.0 - CampaignSimulator::kLeastSkill) * 10))];
+    }
+    for (int t = 0; t < 10; t += 2) {
+        EXPECT_GE(tenths[t] + tenths[t + 1], 3) << "fifth " << t / 2;
+        EXPECT_LE(tenths[t] + tenths[t + 1], 5) << "fifth " << t / 2;
+    }
+    // they learn: the campaign and the retries of a level close the gap to the
+    // exact hand, never past it
+    EXPECT_FLOAT_EQ(0.2f, CampaignSimulator::learnedSkill(0.2f, 0, 1));
+    EXPECT_GT(CampaignSimulator::learnedSkill(0.2f, 30, 1), 0.2f);
+    EXPECT_GT(CampaignSimulator::learnedSkill(0.2f, 60, 1), CampaignSimulator::learnedSkill(0.2f, 30, 1));
+    EXPECT_EQ(CampaignSimulator::learnedSkill(0.2f, 60, 1), CampaignSimulator::learnedSkill(0.2f, 600, 1));
+    EXPECT_GT(CampaignSimulator::learnedSkill(0.2f, 0, 3), CampaignSimulator::learnedSkill(0.2f, 0, 2));
+    EXPECT_FLOAT_EQ(1.f, CampaignSimulator::learnedSkill(0.2f, 60, 100));
+    EXPECT_FLOAT_EQ(1.f, CampaignSimulator::learnedSkill(1.f, 10, 2));
+    std::vector<std::string> args{"--simulate", "--exact-hand"};
+    EXPECT_TRUE(CampaignSimulator::parseOptions(args).exactHand);
+}
+
+TEST(AutoPlayerHand, ALesserSkillIsALaterSlowerLessSureHand) {
+    const AutoPlayer::Hand exact = AutoPlayer::Hand::forSkill(1.f);
+    EXPECT_EQ(0, exact.reactionFrames);
+    EXPECT_EQ(0.f, exact.dragSpeed) << "the exact hand jumps to its aim";
+    EXPECT_EQ(0.f, exact.aimError);
+    EXPECT_EQ(0.f, exact.awayShare);
+    AutoPlayer::Hand better = AutoPlayer::Hand::forSkill(0.99f);
+    for (float skill : {0.75f, 0.5f, 0.25f, 0.f, -1.f}) {
+        const AutoPlayer::Hand h = AutoPlayer::Hand::forSkill(skill);
+        SCOPED_TRACE(skill);
+        EXPECT_GE(h.reactionFrames, better.reactionFrames);
+        EXPECT_LE(h.dragSpeed, better.dragSpeed);
+        EXPECT_GT(h.dragSpeed, 0.f) << "every hand gets there";
+        EXPECT_GE(h.aimError, better.aimError);
+        EXPECT_GE(h.awayShare, better.awayShare);
+        EXPECT_LT(h.awayShare, 0.5f) << "a player looks at the battle most of the time";
+        EXPECT_GE(h.skillPause, better.skillPause);
+        better = h;
+    }
 }
 
 TEST(AutoPlayerHostages, NoShotPassesNearAHostage) {
@@ -220,6 +268,11 @@ TEST_F(SimulationReportTest, AJobListHasOneCommandPerSeed) {
         ++lines;
     }
     EXPECT_EQ(3, lines);
+    // the exact hand goes with every seed's command
+    const std::string exact = std::string(VORNPAW_BINARY) + " --simulate --seeds 1 --exact-hand --report " + m_dir +
+                              "r --job-list " + list + " >/dev/null 2>&1";
+    ASSERT_EQ(0, std::system(exact.c_str()));
+    EXPECT_NE(std::string::npos, readFile(list).find("'--exact-hand'"));
 }
 #endif
 
