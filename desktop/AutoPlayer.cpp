@@ -33,7 +33,7 @@ AutoPlayer::Hand AutoPlayer::Hand::forSkill(float skill) {
     h.dragSpeed = 20.f + 40.f * s;
     h.aimError = 6.f + 44.f * clumsy;
     h.awayShare = 0.25f * clumsy;
-    h.skillPause = 45 + int(std::lround(540.f * clumsy));
+    h.skillPause = 45 + int(std::lround(1200.f * clumsy));
     return h;
 }
 

@@ -315,17 +315,20 @@ std::pair<int, int> CampaignSimulator::spend(const std::string& after, bool lost
             }
         }
     }
-    // skills refilled while money stays for the next unlock (after a lost
-    // try whatever the next unlock)
+    // skills refilled while money stays for the next unlock; after a lost
+    // try gold buys the fish they cost, the fish kept for the next unlock
+    // staying where it is (a struggling player spent its fish on skills and
+    // never had the dearest weapons)
     for (SkillInfo::SkillType type : {SkillInfo::SkillShield, SkillInfo::SkillBomb, SkillInfo::SkillFreeze}) {
         const SkillInfo skill = config->getSkillByType(type);
         const GameItem item = type == SkillInfo::SkillShield  ? GameItems::Shield
                               : type == SkillInfo::SkillBomb ? GameItems::Bomb
                                                              : GameItems::Freeze;
         while (skill.price > 0 && config->getGameItem(item) < (lost ? kRetrySkillStock : kSkillStock)) {
-            // after a lost try, gold buys the fish the skills cost
-            if (lost && money(skill.tag) < skill.price && !buyCurrency(skill.tag)) break;
-            if (money(skill.tag) - skill.price < (lost ? 0 : reserve(skill.tag))) break;
+            if (money(skill.tag) - skill.price < reserve(skill.tag)) {
+                if (lost && buyCurrency(skill.tag)) continue;
+                break;
+            }
             if (!pay(skill.tag, skill.price)) break;
             config->changeSkillNum(type, 1);
             config->storeSkillNum();
@@ -445,7 +448,9 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
     int passed = 0;
     std::vector<LevelRow> rows;
     bool shopNoted = false;
-    // the last ordinary level won: played again when a level is lost twice
+    // the last ordinary level won at the first try with half its health left
+    // (else the last won): a player stuck on a level earns its keep on one
+    // it beat easily
     std::pair<int, int> lastWon{0, 0};
     for (int star = 1; m_options.maxStar == 0 || star <= m_options.maxStar; ++star) {
         if (!GameConfig::getInstance()->loadTollgateFile(star, 1, true)) break;
@@ -497,7 +502,9 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
                     row.fishSpent += fish;
                 }
             }
-            if (row.won && GameConfig::getInstance()->getTollgateType(star, level) != 1) lastWon = {star, level};
+            if (row.won && GameConfig::getInstance()->getTollgateType(star, level) != 1 &&
+                ((row.attempts == 1 && row.healthLeft >= 0.5f) || lastWon.first == 0))
+                lastWon = {star, level};
             if (row.won) ++passed;
             const auto [gold, fish] = spend(std::to_string(star) + "-" + std::to_string(level));
             row.goldSpent += gold;

@@ -12,6 +12,11 @@ the assets the generator writes):
 
     python3 tools/content/tune_levels.py --rounds 10 build/release/desktop/vornpaw out/ [JOBS]
 
+and then, change by change on the report's own reading (five tries), keeping
+a change only when the score does not grow:
+
+    python3 tools/content/tune_levels.py --polish 30 build/release/desktop/vornpaw out/ [JOBS]
+
 The rounds let a lost level be tried TUNING_ATTEMPTS times, so that every
 seed goes on to the later levels and each level is measured over all of
 them; a seed that needed more than ATTEMPTS tries counts as stopped. The
@@ -21,14 +26,15 @@ A level the bot wins at its first try more often than its star's target
 gets more pressure (the most when it keeps most of its health), one it wins
 less often gets less; a level that stopped a seed's campaign gets clearly
 less, the more so the more seeds it stopped. Levels reached by fewer than
-MIN_SEEDS seeds keep their value. A star whose levels give more stars than
-its target (fewer as the map goes on) gets tougher monsters, one that gives
-fewer weaker ones. Standard library only.
+MIN_SEEDS seeds keep their value. A star whose levels give about as many
+stars as the star before (or more) gets a little tougher monsters, so the
+stars fall as the map goes on. Standard library only.
 """
 import csv
 import math
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -36,35 +42,35 @@ GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_conte
 MIN_SEEDS = 4
 GAIN = 1.0            # pressure factor per unit of win-rate error (exponential)
 STEP = (0.85, 1.15)   # at most this much change per run (shrinking over --rounds)
-LIMITS = (0.2, 5.0)
+LIMITS = (0.2, 12.0)
 TOUGHNESS = (0.7, 2.0)  # the limits of a star's monster toughness
+TOUGHER = 1.04        # a star earning as many stars as the one before: its monsters' factor
+STAR_MARGIN = 0.03    # ... unless it earns at least this many fewer
 
 
 def target(star):
     """The first-try win rate wanted in a star: the later stars are harder."""
-    return 0.80 - 0.03 * (star - 1)
-
-
-def star_target(star):
-    """The mean stars wanted in a star: fewer as the map goes on."""
-    return 2.3 - 0.12 * (star - 1)
+    return 0.75 - 0.03 * (star - 1)
 
 
 def nudge_toughness(text, rows):
-    """Makes the monsters of a star that earns more stars than it should
-    tougher (HP_STAR), and those of one that earns fewer weaker."""
+    """Makes the monsters of a star that earns more stars than the star
+    before it a little tougher (HP_STAR); the pressure of the levels does
+    the rest."""
     m = re.search(r"^HP_STAR = \[([^\]]*)\]", text, re.M)
     factors = [float(v) for v in m.group(1).split(",")]
+    means = {}
     for star in range(1, len(factors) + 1):
         rs = [r for r in rows if int(r["star"]) == star]
-        if len(rs) < MIN_SEEDS:
+        if len(rs) >= MIN_SEEDS:
+            means[star] = sum(int(r["stars"]) for r in rs) / len(rs)
+    for star in range(2, len(factors) + 1):
+        if star not in means or star - 1 not in means or means[star] < means[star - 1] - STAR_MARGIN:
             continue
-        mean = sum(int(r["stars"]) for r in rs) / len(rs)
         old = factors[star - 1]
-        factor = min(max(math.exp(0.4 * (mean - star_target(star))), 0.95), 1.05)
-        factors[star - 1] = round(min(max(old * factor, TOUGHNESS[0]), TOUGHNESS[1]), 2)
-        print("star %d: %.2f stars (%.2f wanted): toughness %.2f -> %.2f" % (star, mean, star_target(star), old,
-                                                                          factors[star - 1]))
+        factors[star - 1] = round(min(old * TOUGHER, TOUGHNESS[1]), 2)
+        print("star %d: %.2f stars after %.2f: toughness %.2f -> %.2f" % (star, means[star], means[star - 1], old,
+                                                                       factors[star - 1]))
     return text[:m.start(1)] + ", ".join("%.2f" % f for f in factors) + text[m.end(1):]
 
 
@@ -169,10 +175,89 @@ def rounds(count, simulator, report, seeds=20, jobs=os.cpu_count() or 2):
         print("  " + line)
 
 
+def misses(report, missed):
+    """The single changes that would mend the run's misses, the most
+    pressing first: (what, key, factor)."""
+    rows = list(csv.DictReader(open(os.path.join(report, "levels.csv"))))
+    changes = []
+    for r in rows:
+        if r["won"] != "1":
+            changes.append(("pressure", (int(r["star"]), int(r["level"])), 0.85))
+    levels = {}
+    for r in rows:
+        levels.setdefault((int(r["star"]), int(r["level"])), []).append(r)
+    for key, rs in sorted(levels.items()):
+        rate = sum(1 for r in rs if r["won"] == "1" and r["attempts"] == "1") / len(rs)
+        if rate > 0.95:
+            changes.append(("pressure", key, 1.12))
+        elif rate < 0.4:
+            changes.append(("pressure", key, 0.9))
+    for line in missed:
+        m = re.match(r"star (\d+) earns more stars", line)
+        if m:
+            changes.append(("toughness", int(m.group(1)), TOUGHER))
+    return changes
+
+
+def apply(change):
+    what, key, factor = change
+    text = open(GENERATOR, encoding="utf-8").read()
+    if what == "pressure":
+        m, table = read_table(text)
+        table[key] = min(max(table.get(key, 1.0) * factor, LIMITS[0]), LIMITS[1])
+        text = write_table(text, m, table)
+    else:
+        m = re.search(r"^HP_STAR = \[([^\]]*)\]", text, re.M)
+        factors = [float(v) for v in m.group(1).split(",")]
+        factors[key - 1] = round(min(max(factors[key - 1] * factor, TOUGHNESS[0]), TOUGHNESS[1]), 2)
+        text = text[:m.start(1)] + ", ".join("%.2f" % f for f in factors) + text[m.end(1):]
+    open(GENERATOR, "w", encoding="utf-8").write(text)
+
+
+def polish(count, simulator, report, seeds=20, jobs=os.cpu_count() or 2):
+    """Mends the misses of the report's own reading (ATTEMPTS tries) one
+    change at a time, keeping a change only when the score does not grow:
+    a hill climb on the figures the report checks."""
+    missed = simulate(simulator, report, seeds, jobs, ATTEMPTS)
+    best = score(report, missed)
+    print("polish: start at score %d" % best, flush=True)
+    tried = set()
+    for i in range(1, count + 1):
+        todo = [c for c in misses(report, missed) if (c[0], c[1], c[2]) not in tried]
+        if not todo or best == 0:
+            break
+        change = todo[0]
+        tried.add(change)
+        kept = open(GENERATOR, encoding="utf-8").read()
+        apply(change)
+        if open(GENERATOR, encoding="utf-8").read() == kept:
+            continue  # at its limit already
+        trial = report.rstrip("/") + ".try"
+        now_missed = simulate(simulator, trial, seeds, jobs, ATTEMPTS)
+        now = score(trial, now_missed)
+        if now <= best:
+            print("polish %d: %s %s x%.2f: score %d -> %d, kept" % (i, change[0], change[1], change[2], best, now),
+                  flush=True)
+            best, missed = now, now_missed
+            tried.clear()
+            shutil.rmtree(report, ignore_errors=True)
+            shutil.move(trial, report)
+        else:
+            print("polish %d: %s %s x%.2f: score %d -> %d, undone" % (i, change[0], change[1], change[2], best, now),
+                  flush=True)
+            open(GENERATOR, "w", encoding="utf-8").write(kept)
+    # the assets are the kept table's again
+    subprocess.run([sys.executable, GENERATOR], check=True, stdout=subprocess.DEVNULL)
+    print("polish: kept score %d; it misses:" % best)
+    for line in missed:
+        print("  " + line)
+
+
 def main():
     args = sys.argv[1:]
-    if len(args) in (4, 5) and args[0] == "--rounds":
-        rounds(int(args[1]), args[2], args[3], jobs=int(args[4]) if len(args) == 5 else os.cpu_count() or 2)
+    if len(args) in (4, 5) and args[0] in ("--rounds", "--polish"):
+        run = rounds if args[0] == "--rounds" else polish
+        run(int(args[1]), args[2], args[3], jobs=int(args[4]) if len(args) == 5 else os.cpu_count() or 2)
         return 0
     if len(args) != 1:
         print(__doc__)
