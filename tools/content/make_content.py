@@ -26,7 +26,7 @@ ROLE_LEVELS = 30
 BASE_WAVES = 10           # wave entries of level 1-1
 WAVES_PER_LEVEL = 1.2     # added per level number overall
 HP_GROWTH = 1.15          # monster hit points per star
-HP_STAR = [1.38, 0.74, 0.86, 1.35, 1.56, 2.00]   # and a factor of each star's own
+HP_STAR = [0.91, 0.78, 1.31, 1.99, 2.00, 1.97]   # and a factor of each star's own
 # the share of its health a cat loses to one hit, in every star alike: the
 # attacks grow with the hit points a cat of the campaign has in that star
 HIT_SHARE = 0.07          # a shot or a crash of an ordinary monster
@@ -45,21 +45,21 @@ PIECE_CHANCE = 0.85       # chance that the marked monster of a piece level drop
 # Pressure of single levels, found with the campaign simulator and
 # tools/content/tune_levels.py: it scales the shooting chance, and the
 # number and the density of the releases by its square root; on a boss
-# level the boss's hit points too, and below 1 its attack by the square
-# root. Levels not listed have 1.
+# level the boss's hit points by its square root too, and below 1 its
+# attack by the square root. Levels not listed have 1.
 LEVEL_PRESSURE = {
-    (1, 1): 5.00, (1, 2): 5.00, (1, 3): 5.00, (1, 4): 5.00, (1, 5): 5.00,
-    (1, 6): 5.00, (1, 7): 5.00, (1, 8): 5.00, (1, 9): 5.00, (1, 10): 5.00,
-    (2, 1): 2.81, (2, 2): 1.85, (2, 3): 3.07, (2, 4): 3.65, (2, 5): 3.12,
-    (2, 6): 1.61, (2, 7): 1.16, (2, 8): 3.55, (2, 9): 5.00, (2, 10): 2.93,
-    (3, 1): 1.78, (3, 2): 1.28, (3, 3): 1.61, (3, 4): 1.44, (3, 5): 2.05,
-    (3, 6): 0.61, (3, 7): 0.74, (3, 8): 2.13, (3, 9): 1.05, (3, 10): 0.76,
-    (4, 1): 0.60, (4, 2): 0.43, (4, 3): 0.60, (4, 4): 0.79, (4, 5): 0.93,
-    (4, 6): 0.74, (4, 7): 0.48, (4, 8): 0.69, (4, 9): 0.92, (4, 10): 0.23,
-    (5, 1): 0.80, (5, 2): 0.68, (5, 3): 0.76, (5, 4): 0.71, (5, 5): 1.16,
-    (5, 6): 1.01, (5, 7): 0.82, (5, 8): 2.06, (5, 9): 0.98, (5, 10): 0.78,
-    (6, 1): 0.63, (6, 2): 0.67, (6, 3): 0.60, (6, 4): 0.49, (6, 5): 0.48,
-    (6, 6): 0.39, (6, 7): 0.40, (6, 8): 0.66, (6, 9): 0.54, (6, 10): 0.33,
+    (1, 1): 12.00, (1, 2): 12.00, (1, 3): 12.00, (1, 4): 12.00, (1, 5): 12.00,
+    (1, 6): 12.00, (1, 7): 12.00, (1, 8): 12.00, (1, 9): 12.00, (1, 10): 12.00,
+    (2, 1): 4.53, (2, 2): 2.66, (2, 3): 5.19, (2, 4): 10.16, (2, 5): 9.84,
+    (2, 6): 2.79, (2, 7): 1.70, (2, 8): 7.53, (2, 9): 11.64, (2, 10): 6.71,
+    (3, 1): 1.83, (3, 2): 2.00, (3, 3): 4.99, (3, 4): 2.77, (3, 5): 3.45,
+    (3, 6): 1.95, (3, 7): 0.74, (3, 8): 6.24, (3, 9): 3.90, (3, 10): 3.33,
+    (4, 1): 1.76, (4, 2): 1.18, (4, 4): 1.89, (4, 5): 2.22, (4, 6): 1.11,
+    (4, 7): 0.68, (4, 8): 2.32, (4, 9): 1.74, (4, 10): 1.31,
+    (5, 1): 1.20, (5, 2): 1.54, (5, 3): 1.16, (5, 4): 0.97, (5, 5): 1.30,
+    (5, 6): 1.35, (5, 7): 0.92, (5, 8): 1.72, (5, 9): 1.65, (5, 10): 0.86,
+    (6, 1): 0.95, (6, 2): 1.13, (6, 3): 0.74, (6, 4): 0.93, (6, 5): 0.85,
+    (6, 6): 0.48, (6, 7): 0.49, (6, 8): 0.96, (6, 9): 0.94, (6, 10): 0.59,
 }
 # the economy of one pass through the campaign (see docs/content.md)
 BASE_GOLD, GOLD_STEP = 80, 25     # base award gold at overall level n: 80 + 25 n (bosses twice)
@@ -132,7 +132,7 @@ def base_award(s, l):
     """The base award (task id 0) of an ordinary level: [(item, count)]."""
     n = overall(s, l)
     boss = 2 if is_boss(l) else 1
-    return [(4, (BASE_GOLD + GOLD_STEP * n) * boss), (5, (BASE_EXP + EXP_STEP * n) * boss), (3, (2 + s) * boss)]
+    return [(4, (BASE_GOLD + GOLD_STEP * n) * boss), (5, (BASE_EXP + EXP_STEP * n) * boss), (3, int(2 + 1.5 * s) * boss)]
 
 CAMPAIGN = [(s, l) for s in range(1, STARS + 1) for l in range(1, LEVELS_PER_STAR + 1)]
 
@@ -225,7 +225,7 @@ for s in range(1, STARS + 1):
     arm = "boss_%d" % s
     armatures.add(arm)
     monsters.append({"id": bid, "name": BOSS_ZH[s - 1], "type": 101, "level": s,
-                     "hp": int(round(BOSS_HP[s - 1] * pressure(s, LEVELS_PER_STAR))), "file": arm,
+                     "hp": int(round(BOSS_HP[s - 1] * pressure(s, LEVELS_PER_STAR) ** 0.5)), "file": arm,
                      "speed": "0,-40", "accelerate": "0,0", "attnum": boss_attack(s), "attType": 1,
                      "shotInterval": fmt(1.4 - 0.1 * s), "mskill": 0,
                      "_attacks": [

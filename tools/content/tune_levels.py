@@ -42,7 +42,7 @@ GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_conte
 MIN_SEEDS = 4
 GAIN = 1.0            # pressure factor per unit of win-rate error (exponential)
 STEP = (0.85, 1.15)   # at most this much change per run (shrinking over --rounds)
-LIMITS = (0.2, 12.0)
+LIMITS = (0.2, 16.0)
 TOUGHNESS = (0.7, 2.0)  # the limits of a star's monster toughness
 TOUGHER = 1.04        # a star earning as many stars as the one before: its monsters' factor
 STAR_MARGIN = 0.03    # ... unless it earns at least this many fewer
@@ -189,13 +189,19 @@ def misses(report, missed):
     for key, rs in sorted(levels.items()):
         rate = sum(1 for r in rs if r["won"] == "1" and r["attempts"] == "1") / len(rs)
         if rate > 0.95:
-            changes.append(("pressure", key, 1.12))
+            changes += [("pressure", key, 1.12), ("pressure", key, 1.05)]
         elif rate < 0.4:
-            changes.append(("pressure", key, 0.9))
+            changes += [("pressure", key, 0.9), ("pressure", key, 0.95)]
     for line in missed:
         m = re.match(r"star (\d+) earns more stars", line)
-        if m:
-            changes.append(("toughness", int(m.group(1)), TOUGHER))
+        if not m:
+            continue
+        star = int(m.group(1))
+        changes.append(("toughness", star, TOUGHER))
+        # or more pressure on the levels of that star that give the most stars
+        stars = {key: sum(int(r["stars"]) for r in rs) / len(rs) for key, rs in levels.items() if key[0] == star}
+        for key in sorted(stars, key=lambda k: -stars[k])[:3]:
+            changes.append(("pressure", key, 1.08))
     return changes
 
 
