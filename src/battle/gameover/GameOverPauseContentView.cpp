@@ -48,8 +48,8 @@ bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Nod
     GameTaskManager* tasks = GameTaskManager::getInstance();
     int n = 0;
     for (const GameTaskDesc& desc : descs) {
-        // the base award's entry counts too
-        ++n;
+        // the base award's entry is not a task: the rows are numbered from 1,
+        // as on the level panel
         if (desc.id == 0 || (desc.type != 1 && desc.type != 2)) continue;
         Node* node = ui::LayoutLoader::createNode("csb/Node_TaskItem_ok.csb");
         if (!node) continue;
@@ -80,7 +80,7 @@ bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Nod
                 // leave the reward its corner, as on the level panel
                 label->setMaxLineWidth(kTaskTextWidth / std::max(0.1f, content->getScaleX()));
             }
-            content->setString(std::to_string(n) + "." + desc.desc);
+            content->setString(std::to_string(n + 1) + "." + desc.desc);
         }
         ui::Layout* cell = ui::Layout::create();
         cell->setContentSize(Size(500, 80));
@@ -88,6 +88,7 @@ bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Nod
         cell->addChild(node);
         list->pushBackCustomItem(cell);
         ++m_rows;
+        ++n;
     }
     return true;
 }

@@ -33,6 +33,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "support/TestSupport.h"
@@ -239,8 +240,12 @@ TEST_F(GameOverTest, AStampedTaskRowShowsTheStampInPlaceOfItsReward) {
     ASSERT_NE(pause, nullptr);
     auto* list = ui::LayoutLoader::seekNodeByName<ui::ListView>(pause, "ListView_pause_task");
     ASSERT_NE(list, nullptr);
-    int stamped = 0, open = 0;
+    int stamped = 0, open = 0, row = 0;
     for (ui::Widget* item : list->getItems()) {
+        // the rows are numbered from 1, as on the level panel
+        auto* content = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(item, "BitmapFontLabel_taskitem_content");
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->getString().rfind(std::to_string(++row) + ".", 0), 0u) << content->getString();
         Node* mark = ui::LayoutLoader::seekNodeByName(item, "gametask_item_complete_1");
         Node* award = ui::LayoutLoader::seekNodeByName(item, "Node_award");
         ASSERT_NE(mark, nullptr);
