@@ -843,6 +843,7 @@ void GamingScene::changeState(GameState state) {
     case GameState::Playing: resumeGameLogic(); break;
     case GameState::Paused: {
         pauseGameLogic(state);
+        showHpWarning(false);  // the pause layer is not framed in red
         TollgateSettlement settlement;
         settlement.type = TollgateSettlement::SettlementPause;
         settlement.tollgateIndex = m_currentTollgateIndex;
@@ -890,11 +891,19 @@ void GamingScene::resumeGameLogic() {
         layer->resume();
         for (Node* child : std::vector<Node*>(layer->getChildren())) child->resume();
     }
+    showHpWarning(true);
     resume();
+}
+
+void GamingScene::showHpWarning(bool shown) {
+    if (!m_effectLayer) return;
+    if (Node* warning = m_effectLayer->getChildByName(EffectManager::kHeroHpScreenName)) warning->setVisible(shown);
 }
 
 void GamingScene::gameOver() {
     Toast::clearCombo();
+    // the red low-health frame would show through the win or lose layer
+    EffectManager::getInstance()->stopEffect(EffectType::HeroHpWarning, m_hpBar.get());
     pauseGameLogic();
     resume();
     unschedule(kUpdateKey);

@@ -424,7 +424,26 @@ TEST_F(GamingSceneTest, LowHealthWarnsUntilHealed) {
     battle->roleHitted(60, 100);
     stepFrames(2);
     EXPECT_EQ(findNamed(battle, EffectManager::kHeroHpScreenName), nullptr) << "healed: the warning stops";
+}
 
+// The red frame sits on the effect layer, under the pause and game-over
+// layers but seen through them: it goes with the pause and the end.
+TEST_F(GamingSceneTest, TheLowHealthFrameNeitherShowsThroughThePauseNorTheEnd) {
+    start(level(wave(1, 1, 100.f, "360,1200")));
+    battle->roleHitted(10, 100);
+    stepFrames(2);
+    Node* warning = findNamed(battle, EffectManager::kHeroHpScreenName);
+    ASSERT_NE(warning, nullptr);
+    battle->changeState(GameState::Paused);
+    EXPECT_FALSE(warning->isVisible()) << "paused";
+    battle->changeState(GameState::Playing);
+    EXPECT_TRUE(warning->isVisible()) << "played on: still low";
+
+    battle->roleDead();
+    stepFrames(150);
+    ASSERT_EQ(battle->getGameState(), GameState::Lose);
+    ASSERT_NE(battle->getChildByName("gameover_layer"), nullptr);
+    EXPECT_EQ(findNamed(battle, EffectManager::kHeroHpScreenName), nullptr) << "the lose layer is open";
 }
 
 TEST_F(GamingSceneTest, TheEndOfABattleClearsTheCombo) {
