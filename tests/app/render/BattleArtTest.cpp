@@ -347,6 +347,26 @@ TEST_F(BattleArtTest, WarningAndBannerPicturesHoldOnlyTheirOwnDrawing) {
     }
 }
 
+// The weapon ring's slots show through where no weapon is worn: they carry
+// no number (a "2" there reads as a count), the three alike, the centre bare.
+TEST_F(BattleArtTest, TheWeaponRingsSlotsAreBareSockets) {
+    const std::string root = VORNPAW_TEST_ASSETS;
+    engine::Image first;
+    ASSERT_TRUE(first.initWithFile(root + "/res/GamingLayer/weapon_slot_1.png"));
+    const int w = first.getWidth(), h = first.getHeight();
+    ASSERT_GE(w, 60);
+    const unsigned char* px = first.getData().data();
+    const auto at = [&](int x, int y) { return px + (static_cast<size_t>(y) * w + x) * 4; };
+    for (int y = h / 2 - 15; y <= h / 2 + 15; ++y)
+        for (int x = w / 2 - 15; x <= w / 2 + 15; ++x)
+            EXPECT_TRUE(std::equal(at(x, y), at(x, y) + 4, at(w / 2, h / 2))) << "a mark at " << x << "," << y;
+    for (const char* other : {"weapon_slot_2.png", "weapon_slot_3.png"}) {
+        engine::Image image;
+        ASSERT_TRUE(image.initWithFile(root + "/res/GamingLayer/" + other)) << other;
+        EXPECT_EQ(image.getData(), first.getData()) << other << " differs from the first slot";
+    }
+}
+
 TEST_F(BattleArtTest, EffectParticlesLoadWithTheirTextures) {
     for (const char* file : {"game/particle/xgsw01.plist", "game/particle/xgsw002.plist", "game/particle/xgswg002.plist",
                              "game/particle/cw3xx.plist", "game/animation/shield/ps00.plist",
