@@ -49,8 +49,14 @@ convert -size 720x1280 gradient:'#0b132b'-'#3a506b' -fill '#ffffff30' \
 
 # the countdown alert
 convert -size 220x220 xc:none -fill none -stroke '#ff4d6d' -strokewidth 10 -draw 'circle 110,110 110,10' "$a/game_restalert_circle.png"
-convert -size 400x80 xc:none -fill '#ff4d6d' -font "$font" -pointsize 56 -gravity center -annotate +0+0 'HURRY UP' \
+# its words: Chinese in the plain folder, English in en_US/ (the battle takes
+# the language's picture when there is one)
+mkdir -p "$out/en_US/game/animation/gamefight"
+convert -size 400x80 xc:none -fill '#ff4d6d' -stroke '#ff4d6d' -strokewidth 2 \
+  -font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc -pointsize 60 -gravity center -annotate +0+0 '抓紧时间' \
   "$a/game_restalert_final.png"
+convert -size 400x80 xc:none -fill '#ff4d6d' -font "$font" -pointsize 56 -gravity center -annotate +0+0 'HURRY UP' \
+  "$out/en_US/game/animation/gamefight/game_restalert_final.png"
 for n in 1 2 3; do
   convert -size 160x160 xc:none -fill white -stroke '#ff4d6d' -strokewidth 4 -font "$font" -pointsize 130 \
     -gravity center -annotate +0+0 "$n" "$a/game_restalert_$n.png"

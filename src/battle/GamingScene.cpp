@@ -1050,7 +1050,9 @@ void GamingScene::showCountDownAlert(int seconds) {
             m_alertLayer->addChild(circle, 200, "game_restalert_circle");
         }
     if (!m_alertLayer->getChildByName("game_restalert_final"))
-        if (Sprite* final = Sprite::create("game/animation/gamefight/game_restalert_final.png")) {
+        // its words are in the picture: the language's own copy when there is one
+        if (Sprite* final = Sprite::create(
+                EffectManager::localisedPicture("game/animation/gamefight", "game_restalert_final.png"))) {
             final->setPosition(centre + Vec2(0, 180));
             m_alertLayer->addChild(final, 201, "game_restalert_final");
         }

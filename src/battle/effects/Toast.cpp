@@ -1,24 +1,15 @@
 #include "battle/effects/Toast.h"
 
+#include "battle/effects/EffectManager.h"
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
-#include "services/LocaleManager.h"
 
 using namespace engine;
 
 namespace {
-
-// The combo's word is in the picture: the language's own one when it has it
-// (en_US/...: COMBO), else the plain one (连击).
-std::string comboIconPicture() {
-    LocaleManager* locale = LocaleManager::getInstance();
-    if (locale->getCurrentLanguage().empty()) return Toast::kComboIcon;
-    const std::string localised = locale->localisedFile(Toast::kComboIcon);
-    return FileUtils::getInstance()->isFileExist(localised) ? localised : Toast::kComboIcon;
-}
 
 // Fade in over a fifth, hold, fade out over the last half, then leave.
 FiniteTimeAction* fadeAndLeave(float d) {
@@ -68,7 +59,8 @@ void Toast::showCombo(Node* parent, const Vec2& position, float duration) {
     parent->addChild(combo, 1000);
     combo->runAction(Sequence::create(DelayTime::create(duration), RemoveSelf::create()));
 
-    Sprite* icon = Sprite::create(comboIconPicture());
+    // the word is in the picture: 连击, or the language's own (en_US: COMBO)
+    Sprite* icon = Sprite::create(EffectManager::localisedPicture(kComboDir, kComboIconFile));
     icon->setPosition(Vec2(-20, 0));
     combo->addChild(icon, 1);
     animateComboPart(icon, duration);

@@ -338,8 +338,14 @@ TEST_F(BattleArtTest, WarningAndBannerPicturesHoldOnlyTheirOwnDrawing) {
     for (int y = 0; y < 30; ++y)
         for (int x : {0, 4, 8, 12, 16, w - 17, w - 13, w - 9, w - 5, w - 1})
             EXPECT_EQ(icon.getData()[(static_cast<size_t>(y) * w + x) * 4 + 3], 0) << "at " << x << "," << y;
+    // the pictures with words: Chinese in the plain folder, English in en_US/
     for (const char* picture : {"game/animation/bosscoming/effect_bosscoming_title.png",
-                                "game/animation/warnring/effect_herohp_warning_label.png"}) {
+                                "game/animation/warnring/effect_herohp_warning_label.png",
+                                "game/animation/combo/combo_icon.png",
+                                "game/animation/gamefight/game_restalert_final.png",
+                                "res/Skillexchange/skillexchange_label_skill_1.png",
+                                "res/Skillexchange/skillexchange_label_skill_2.png",
+                                "res/Skillexchange/skillexchange_label_skill_3.png"}) {
         engine::Image chinese, english;
         EXPECT_TRUE(chinese.initWithFile(root + "/" + picture)) << picture;
         EXPECT_TRUE(english.initWithFile(root + "/en_US/" + picture)) << picture;

@@ -22,6 +22,8 @@
 #include "battle/tasks/GameTaskManager.h"
 #include "data/GameConfig.h"
 #include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "services/LocaleManager.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
@@ -382,6 +384,21 @@ TEST_F(GamingSceneTest, ScriptedBattleIsLostWhenAMonsterReachesTheRole) {
     ASSERT_NE(over, nullptr);
     EXPECT_EQ(over->getOverType(), TollgateSettlement::SettlementLose);
     EXPECT_EQ(over->getSettlement().failReason, 0);
+}
+
+// "Hurry up" is a picture with words: the plain one is Chinese, en_US's English.
+TEST_F(GamingSceneTest, TheCountdownsWordsAreInTheGamesLanguage) {
+    for (const char* language : {"", "en_US"}) {
+        SCOPED_TRACE(language);
+        LocaleManager::getInstance()->setLocaleLanguage(language);
+        start(level(wave(1, 1, 100.f, "360,1200"), "<task taskid=\"10\" taskarg1=\"3\"/>"));
+        stepFrames(2, 1.f);
+        LocaleManager::getInstance()->setLocaleLanguage("");
+        auto* words = dynamic_cast<Sprite*>(battle->getAlertLayer()->getChildByName("game_restalert_final"));
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->getFileName(),
+                  std::string(*language ? "en_US/" : "") + "game/animation/gamefight/game_restalert_final.png");
+    }
 }
 
 TEST_F(GamingSceneTest, TimeLimitLosesWithReasonTen) {
