@@ -13,14 +13,11 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "screens/levelpanel/GameTaskContentView.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
-
-namespace {
-constexpr float kTaskTextWidth = 400.f;
-}  // namespace
 
 bool GameOverPauseContentView::init(const TollgatePosition& position, Node*) {
     if (!ui::Layout::init()) return false;
@@ -76,9 +73,8 @@ bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Nod
         if (auto* content = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(row, "BitmapFontLabel_taskitem_content")) {
             if (Label* label = content->getVirtualRenderer()) {
                 label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
-                // the row's text is drawn scaled down: 400 points on screen
-                // leave the reward its corner, as on the level panel
-                label->setMaxLineWidth(kTaskTextWidth / std::max(0.1f, content->getScaleX()));
+                // the reward or its stamp keeps its corner, as on the level panel
+                label->setMaxLineWidth(GameTaskContentView::kTaskTextWidth / std::max(0.1f, content->getScaleX()));
             }
             content->setString(std::to_string(n + 1) + "." + desc.desc);
         }

@@ -251,6 +251,16 @@ TEST_F(GameOverTest, AStampedTaskRowShowsTheStampInPlaceOfItsReward) {
         ASSERT_NE(mark, nullptr);
         ASSERT_NE(award, nullptr);
         EXPECT_NE(mark->isVisible(), award->isVisible());  // never the stamp over the coin
+        // the text's widest line ends before the stamp (wider than the coin) begins
+        // (in the row's space: the layer's pop-in scale does not count)
+        Node* row = ui::LayoutLoader::seekNodeByName(item, "Panel_1");
+        ASSERT_NE(row, nullptr);
+        auto inRow = [row](Node* n, float x) { return row->convertToNodeSpace(n->convertToWorldSpace(Vec2(x, 0))).x; };
+        auto* label = content->getVirtualRenderer();
+        ASSERT_NE(label, nullptr);
+        const float markLeft = inRow(mark, 0.f);
+        EXPECT_LE(inRow(label, label->getMaxLineWidth()), markLeft) << "a long line runs under the DONE stamp";
+        EXPECT_LE(inRow(label, label->getContentSize().width), markLeft) << content->getString();
         (mark->isVisible() ? stamped : open) += 1;
     }
     EXPECT_EQ(stamped, 1);
