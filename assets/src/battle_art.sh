@@ -26,9 +26,11 @@ convert -size 80x80 xc:none -fill '#4d96ff' -stroke white -strokewidth 4 -draw '
 # bottom bar with the weapon slots and the bullet package
 convert -size 720x200 gradient:'#3d3d5c'-'#1d1d2c' "$g/bottombar.png"
 # (the skill buttons and their badges: battle_art/make_skill_art.py)
+# the three ring slots are alike and carry no number: the ring turns, and a
+# slot with no weapon worn is an empty socket (a ring inside the disc)
 for i in 1 2 3; do
   convert -size 100x100 xc:none -fill '#2b2d42' -stroke '#edf2f4' -strokewidth 4 -draw 'circle 50,50 50,4' \
-    -stroke none -fill '#edf2f4' -font "$font" -pointsize 40 -gravity center -annotate +0+0 "$i" "$g/weapon_slot_$i.png"
+    -fill none -stroke '#edf2f455' -strokewidth 3 -draw 'circle 50,50 50,26' "$g/weapon_slot_$i.png"
 done
 convert -size 14x14 xc:none -fill '#ffd166' -draw 'circle 7,7 7,1' "$g/bullet_mark.png"
 convert -size 90x70 xc:none -fill '#8d6e63' -stroke '#3e2723' -strokewidth 4 -draw 'roundrectangle 3,3 86,66 10,10' \
@@ -47,8 +49,14 @@ convert -size 720x1280 gradient:'#0b132b'-'#3a506b' -fill '#ffffff30' \
 
 # the countdown alert
 convert -size 220x220 xc:none -fill none -stroke '#ff4d6d' -strokewidth 10 -draw 'circle 110,110 110,10' "$a/game_restalert_circle.png"
-convert -size 400x80 xc:none -fill '#ff4d6d' -font "$font" -pointsize 56 -gravity center -annotate +0+0 'HURRY UP' \
+# its words: Chinese in the plain folder, English in en_US/ (the battle takes
+# the language's picture when there is one)
+mkdir -p "$out/en_US/game/animation/gamefight"
+convert -size 400x80 xc:none -fill '#ff4d6d' -stroke '#ff4d6d' -strokewidth 2 \
+  -font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc -pointsize 60 -gravity center -annotate +0+0 '抓紧时间' \
   "$a/game_restalert_final.png"
+convert -size 400x80 xc:none -fill '#ff4d6d' -font "$font" -pointsize 56 -gravity center -annotate +0+0 'HURRY UP' \
+  "$out/en_US/game/animation/gamefight/game_restalert_final.png"
 for n in 1 2 3; do
   convert -size 160x160 xc:none -fill white -stroke '#ff4d6d' -strokewidth 4 -font "$font" -pointsize 130 \
     -gravity center -annotate +0+0 "$n" "$a/game_restalert_$n.png"

@@ -58,6 +58,7 @@ void FileUtils::setAssetRoot(const std::string& root) {
     m_assetRoot = absoluteRoot(root);
     m_searchPaths = {""};
     m_cache.clear();
+    ++m_lookupGeneration;
     m_kinds.clear();
     m_bytes.clear();
 }
@@ -68,6 +69,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     for (const auto& p : paths) m_searchPaths.push_back(withSlash(p));
     if (m_searchPaths.empty()) m_searchPaths.push_back("");
     m_cache.clear();
+    ++m_lookupGeneration;
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -86,6 +88,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         m_searchPaths.push_back(p);
     }
     m_cache.clear();
+    ++m_lookupGeneration;
 }
 
 bool FileUtils::keptLocked(const std::string& fullPath) const {
@@ -278,9 +281,15 @@ bool FileUtils::createDirectory(const std::string& fullPath) const {
     return fs::is_directory(fullPath, ec);
 }
 
+uint64_t FileUtils::getLookupGeneration() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lookupGeneration;
+}
+
 void FileUtils::purgeCachedEntries() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cache.clear();
+    ++m_lookupGeneration;
     m_kinds.clear();
     m_bytes.clear();
 }
@@ -290,6 +299,7 @@ void FileUtils::setFixedAssets(bool on) {
     if (on == m_fixed) return;
     m_fixed = on;
     m_cache.clear();
+    ++m_lookupGeneration;
     m_kinds.clear();
     m_bytes.clear();
 }

@@ -62,6 +62,10 @@ public:
 
     // Forgets resolved lookups (after assets change on disk).
     void purgeCachedEntries();
+    // Counts the times the lookups were forgotten (a search path or the asset
+    // root changed, or a purge): a name resolved before may now resolve to
+    // another file, so a cache of names to files drops what it kept.
+    uint64_t getLookupGeneration() const;
 
     // On: the files outside the writable folder (the asset tree, fonts) do
     // not change while the program runs, so every lookup, misses included,
@@ -87,6 +91,7 @@ private:
     std::string m_writablePath;
     mutable std::unordered_map<std::string, std::string> m_cache;
     bool m_fixed = false;
+    uint64_t m_lookupGeneration = 0;
     mutable std::unordered_map<std::string, int> m_kinds;  // fixed assets only
     mutable std::unordered_map<std::string, std::shared_ptr<const std::vector<uint8_t>>> m_bytes;
 };

@@ -18,8 +18,19 @@ namespace engine {
 struct TextureCache::Impl {
     // textures by resolved path (or by the key given to addTexture)
     std::unordered_map<std::string, RefPtr<Texture2D>> textures;
-    // the names callers used, to their resolved path
+    // the names callers used, to their resolved path, as the search paths
+    // stood at aliasGeneration (FileUtils' lookup generation)
     std::unordered_map<std::string, std::string> aliases;
+    uint64_t aliasGeneration = 0;
+
+    // A name may resolve to another file once the search paths changed (a
+    // language's folder put first): the names are forgotten, the textures kept.
+    void dropStaleAliases() {
+        const uint64_t now = FileUtils::getInstance()->getLookupGeneration();
+        if (now == aliasGeneration) return;
+        aliases.clear();
+        aliasGeneration = now;
+    }
 
     struct Job {
         std::string name;
@@ -90,6 +101,7 @@ struct TextureCache::Impl {
         auto finish = [job = std::move(job), image = std::move(image)]() mutable {
             TextureCache* cache = TextureCache::getInstance();
             Impl* self = cache->m_impl;
+            self->dropStaleAliases();
             // a synchronous load may have got there first
             Texture2D* texture = job.path.empty() ? nullptr : self->find(job.path);
             if (!texture && image->isValid()) texture = self->insert(job.name, job.path, *image);
@@ -115,6 +127,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         log("TextureCache: empty image name");
         return nullptr;
     }
+    m_impl->dropStaleAliases();
     if (Texture2D* cached = m_impl->find(filename)) return cached;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(filename);
     if (path.empty()) {
@@ -153,6 +166,7 @@ void TextureCache::addImageAsync(const std::string& filename, std::function<void
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& filename) const {
+    m_impl->dropStaleAliases();
     if (Texture2D* t = m_impl->find(filename)) return t;
     if (filename.empty()) return nullptr;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(filename);

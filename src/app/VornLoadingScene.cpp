@@ -71,17 +71,15 @@ std::vector<std::string> armatureCandidatesFor(SceneTag tag) {
     GameConfig* config = GameConfig::getInstance();
     switch (tag) {
         case SceneTag::Main:
-            underAnimation({"niunai_effect", "juedi_effect", "haiyang_effect", "wansheng_effect", "fengli_effect",
-                            "weapon_Animation", "zdy2_Animation", "zy_Animation", "cs2_Animation", "maoPF1_Animation",
-                            "maoPF2_Animation", "maoPF3_Animation", "cw1zs_Animation", "cw2zs_Animation",
-                            "cw3zs_Animation", "cwbj_Animation", "huizhang_Animation", "lb1_Animation", "lb2_Animation",
-                            "lb3_Animation", "mmtb_Animation", "xx_Animation", "yubi_Animation", "lbjm1_Animation",
-                            "lbjm2_Animation", "lbjm3_Animation", "heidong_Animation", "jmtx_gAnimation"});
+            // the hub's button decorations, the black hole and the gift bags'
+            // effects; the map and cat-home effects are drawn pictures now
+            underAnimation({"huizhang_Animation", "lb1_Animation", "lb2_Animation", "lb3_Animation", "mmtb_Animation",
+                            "xx_Animation", "yubi_Animation", "lbjm1_Animation", "lbjm2_Animation", "lbjm3_Animation",
+                            "heidong_Animation"});
             for (int pet = 0; pet <= 2; ++pet) names.push_back(config->getPetInfo(pet).petfile);
             break;
         case SceneTag::DuplicateChoice:
-            underAnimation({"niunai_effect", "juedi_effect", "haiyang_effect", "wansheng_effect", "fengli_effect",
-                            "csm_Animation", "zy_Animation", "cs2_Animation", "weapon_Animation", "zdy2_Animation"});
+            underAnimation({"csm_Animation"});  // the portal back to the star before
             break;
         case SceneTag::Gaming: {
             for (const GameArmatures::Named& a : GameArmatures::all()) names.push_back(a.file);
@@ -487,6 +485,8 @@ const std::vector<std::string>& VornLoadingScene::getArmatureLoadList() const { 
 const std::vector<std::string>& VornLoadingScene::getArmatureReleaseList() const { return m_lists->armaturesToRelease; }
 
 std::vector<std::string> VornLoadingScene::armatureFilesFor(SceneTag tag) { return existingOnce(armatureCandidatesFor(tag)); }
+
+std::vector<std::string> VornLoadingScene::armatureNamesFor(SceneTag tag) { return armatureCandidatesFor(tag); }
 
 std::vector<std::string> VornLoadingScene::imageFoldersFor(SceneTag tag) {
     switch (tag) {

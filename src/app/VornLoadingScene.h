@@ -51,6 +51,8 @@ public:
     // The armature exports a scene uses (only those that exist), and the
     // folders whose pictures and sprite sheets it needs.
     static std::vector<std::string> armatureFilesFor(SceneTag tag);
+    // Every export the scene's list names, before the existence check.
+    static std::vector<std::string> armatureNamesFor(SceneTag tag);
     static std::vector<std::string> sheetFoldersFor(SceneTag tag);
     static std::vector<std::string> imageFoldersFor(SceneTag tag);
 

@@ -843,6 +843,7 @@ void GamingScene::changeState(GameState state) {
     case GameState::Playing: resumeGameLogic(); break;
     case GameState::Paused: {
         pauseGameLogic(state);
+        showHpWarning(false);  // the pause layer is not framed in red
         TollgateSettlement settlement;
         settlement.type = TollgateSettlement::SettlementPause;
         settlement.tollgateIndex = m_currentTollgateIndex;
@@ -890,11 +891,19 @@ void GamingScene::resumeGameLogic() {
         layer->resume();
         for (Node* child : std::vector<Node*>(layer->getChildren())) child->resume();
     }
+    showHpWarning(true);
     resume();
+}
+
+void GamingScene::showHpWarning(bool shown) {
+    if (!m_effectLayer) return;
+    if (Node* warning = m_effectLayer->getChildByName(EffectManager::kHeroHpScreenName)) warning->setVisible(shown);
 }
 
 void GamingScene::gameOver() {
     Toast::clearCombo();
+    // the red low-health frame would show through the win or lose layer
+    EffectManager::getInstance()->stopEffect(EffectType::HeroHpWarning, m_hpBar.get());
     pauseGameLogic();
     resume();
     unschedule(kUpdateKey);
@@ -1041,7 +1050,9 @@ void GamingScene::showCountDownAlert(int seconds) {
             m_alertLayer->addChild(circle, 200, "game_restalert_circle");
         }
     if (!m_alertLayer->getChildByName("game_restalert_final"))
-        if (Sprite* final = Sprite::create("game/animation/gamefight/game_restalert_final.png")) {
+        // its words are in the picture: the language's own copy when there is one
+        if (Sprite* final = Sprite::create(
+                EffectManager::localisedPicture("game/animation/gamefight", "game_restalert_final.png"))) {
             final->setPosition(centre + Vec2(0, 180));
             m_alertLayer->addChild(final, 201, "game_restalert_final");
         }

@@ -182,6 +182,8 @@ public:
     ~GamingScene() override;
 
 private:
+    // Hides the low-health frame while the pause layer covers the battle.
+    void showHpWarning(bool shown);
     void attachToGlobal();
     void detachFromGlobal();
     void bindWidgets();

@@ -134,6 +134,28 @@ TEST_F(LoadingSceneTest, TheBattleListsItsPicturesSheetsAndArmaturesAndLoadsThem
     EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("bullet_boom_0.png"), nullptr);
 }
 
+// Each scene's list names only exports the shipped tree holds: a name that
+// nothing provides is a leftover the existence check would hide.
+TEST_F(LoadingSceneTest, EveryArmatureAListNamesIsShipped) {
+    VornLoadingScene::setFollowingPetLookup([] { return 1; });
+    const struct {
+        SceneTag tag;
+        const char* scene;
+        const char* kept;  // one export the scene really shows
+    } cases[] = {
+        {SceneTag::Main, "hub", "animation/heidong_Animation/heidong_Animation.ExportJson"},
+        {SceneTag::DuplicateChoice, "star map", "animation/csm_Animation/csm_Animation.ExportJson"},
+        {SceneTag::Gaming, "battle", "game/animation/bomb/1_baozha_Animation.ExportJson"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> names = VornLoadingScene::armatureNamesFor(c.tag);
+        EXPECT_TRUE(has(names, c.kept)) << c.scene;
+        for (const std::string& name : names)
+            EXPECT_TRUE(!name.empty() && FileUtils::getInstance()->isFileExist(name)) << c.scene << ": " << name;
+        EXPECT_EQ(VornLoadingScene::armatureFilesFor(c.tag).size(), names.size()) << c.scene;
+    }
+}
+
 TEST_F(LoadingSceneTest, ItSpendsFramesLoadingInsteadOfWaitingInOne) {
     VornLoadingScene* loading = start(SceneTag::DuplicateChoice, SceneTag::Gaming);
     int framesOnScreen = 0;

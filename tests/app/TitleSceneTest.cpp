@@ -121,6 +121,14 @@ TEST_F(TitleSceneTest, StartButtonSaysStartInTheDevicesLanguage) {
         const std::string path = start->getRendererNormal()->getTexture()->getPath();
         EXPECT_NE(path.find(c.picture), std::string::npos) << c.language << ": " << path;
         EXPECT_EQ(path.find("english/") != std::string::npos, c.english) << c.language << ": " << path;
+        // so is the game's name on the background: 炮台猫 in res/, VORNPAW in english/res/
+        std::string background;
+        for (Node* child : title->getChildren())
+            if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->getTexture() &&
+                                                             sprite->getTexture()->getPath().find("begin_bg.png") != std::string::npos)
+                background = sprite->getTexture()->getPath();
+        ASSERT_FALSE(background.empty()) << c.language;
+        EXPECT_EQ(background.find("english/") != std::string::npos, c.english) << c.language << ": " << background;
     }
 }
 

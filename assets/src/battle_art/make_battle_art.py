@@ -818,7 +818,10 @@ def make_pictures():
             fz + heavy_text(24, 4, 88, "#fff3b0", "BOSS来袭", "#6a040f"))
     picture(out("en_US/" + A + "bosscoming/effect_bosscoming_title.png"), 520, 120,
             f + text(20, 10, 84, "#fff3b0", "BOSS!", "#6a040f"))
-    picture(out(A + "combo/combo_icon.png"), 190, 60, f + text(6, 4, 42, "#ffd60a", "COMBO", "#7a1f3d"))
+    # the combo's word: 连击 in the plain folder (its right end where the
+    # English word's is, next to the count), COMBO in en_US/
+    picture(out(A + "combo/combo_icon.png"), 190, 60, fz + heavy_text(84, 0, 46, "#ffd60a", "连击", "#7a1f3d"))
+    picture(out("en_US/" + A + "combo/combo_icon.png"), 190, 60, f + text(6, 4, 42, "#ffd60a", "COMBO", "#7a1f3d"))
     # the combo digits: glyphs of 32 x 46 from '.', so ". / 0 1 ... 9"
     glyphs = "./0123456789"
     ops = list(f)  # a copy: the pictures after this one start from f again

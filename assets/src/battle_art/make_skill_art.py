@@ -28,6 +28,7 @@ from raster import (Canvas, hexrgb, radial, sd_circle, sd_ellipse, sd_polygon, s
 
 ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 CREAM = "#ffe9a8"
 WHITE = "#ffffff"
 INK = "#1d2340"
@@ -203,11 +204,13 @@ def exchange_button(path, w, h):
     c.save(out(path))
 
 
-def caption(path, text, w, h, size):
-    subprocess.run(["convert", "-size", "%dx%d" % (w, h), "xc:none", "-font", FONT, "-pointsize", str(size), "-gravity",
+def caption(path, text, w, h, size, font=FONT, thicken=0.0):
+    """A cream word on a brown edge; thicken draws the light Chinese face
+    heavier with a stroke of its own colour."""
+    subprocess.run(["convert", "-size", "%dx%d" % (w, h), "xc:none", "-font", font, "-pointsize", str(size), "-gravity",
                     "center", "-fill", "#7a3e00", "-stroke", "#7a3e00", "-strokewidth", "8", "-annotate", "+0+0", text,
-                    "-fill", CREAM, "-stroke", "none", "-annotate", "+0+0", text, "-strip", "-define",
-                    "png:exclude-chunks=date,time", out(path)], check=True)
+                    "-fill", CREAM] + (["-stroke", CREAM, "-strokewidth", str(thicken)] if thicken else ["-stroke", "none"]) +
+                   ["-annotate", "+0+0", text, "-strip", "-define", "png:exclude-chunks=date,time", out(path)], check=True)
 
 
 def make_pictures():
@@ -222,10 +225,16 @@ def make_pictures():
     plus_button("res/Skillexchange/skillexchange_fish_buy.png", 56)
     close_button("res/Skillexchange/skillexchange_close.png", 80)
     arrow("res/Skillexchange/skillexchange_arrow.png", 70, 56)
+    # the skill's name: Chinese in res/, English in the two English folders
     for folder in CAPTION_FOLDERS:
         exchange_button(folder + "/skillexchange_btn_exhange.png", 300, 100)
-        for kind, word in ((1, "BOMB"), (2, "FREEZE"), (3, "SHIELD")):
-            caption(folder + "/skillexchange_label_skill_%d.png" % kind, word, 220, 56, 38)
+        english = folder != CAPTION_FOLDERS[0]
+        for kind, word in ((1, "BOMB" if english else "炸弹"), (2, "FREEZE" if english else "冰冻"),
+                           (3, "SHIELD" if english else "护盾")):
+            if english:
+                caption(folder + "/skillexchange_label_skill_%d.png" % kind, word, 220, 56, 38)
+            else:
+                caption(folder + "/skillexchange_label_skill_%d.png" % kind, word, 220, 56, 42, CJK_FONT, 1.5)
     # the panel itself carries no words; its localised copy is the same plate
     for folder in CAPTION_FOLDERS[1:]:
         shutil.copyfile(out("res/Skillexchange/skillexchange_bg.png"), out(folder + "/skillexchange_bg.png"))

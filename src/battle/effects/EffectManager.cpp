@@ -50,14 +50,6 @@ FiniteTimeAction* animationOf(const char* pack, const char* name = nullptr) {
 }
 
 // The picture of the current language when there is one, else the plain one.
-std::string localisedPicture(const std::string& dir, const std::string& file) {
-    const std::string plain = dir + "/" + file;
-    LocaleManager* locale = LocaleManager::getInstance();
-    if (locale->getCurrentLanguage().empty()) return plain;
-    const std::string path = locale->generatePath(dir, file);
-    return FileUtils::getInstance()->isFileExist(path) ? path : plain;
-}
-
 std::string sized(const char* format, const Node* node) {
     char name[64];
     std::snprintf(name, sizeof(name), format, EffectManager::sizeWord(node));
@@ -93,6 +85,14 @@ void addParticle(Node* parent, const char* file, const Vec2& position, int z) {
 }
 
 }  // namespace
+
+std::string EffectManager::localisedPicture(const std::string& dir, const std::string& file) {
+    const std::string plain = dir + "/" + file;
+    LocaleManager* locale = LocaleManager::getInstance();
+    if (locale->getCurrentLanguage().empty()) return plain;
+    const std::string path = locale->generatePath(dir, file);
+    return FileUtils::getInstance()->isFileExist(path) ? path : plain;
+}
 
 const char* EffectManager::sizeWord(const Node* node) {
     const auto* entity = dynamic_cast<const Entity*>(node);
@@ -175,7 +175,7 @@ void EffectManager::playBossComing(const Vec2& position, Node* parent) {
         bg->runAction(pulse(0.2f, 25));
     }
     Sprite* title =
-        Sprite::create(localisedPicture("game/animation/bosscoming", "effect_bosscoming_title.png"));
+        Sprite::create(EffectManager::localisedPicture("game/animation/bosscoming", "effect_bosscoming_title.png"));
     banner->addChild(title, 3);
     title->runAction(
         RepeatForever::create(Sequence::create(RotateTo::create(0.2f, 20.f), RotateTo::create(0.2f, -20.f))));
@@ -194,7 +194,7 @@ void EffectManager::playHeroHpWarning() {
     layer->addChild(screen, 101);
     screen->runAction(pulse(0.5f, 80));
 
-    Sprite* label = Sprite::create(localisedPicture("game/animation/warnring", "effect_herohp_warning_label.png"));
+    Sprite* label = Sprite::create(EffectManager::localisedPicture("game/animation/warnring", "effect_herohp_warning_label.png"));
     label->setPosition(Vec2(win.width / 2, win.height * 2 / 3));
     layer->addChild(label, 102);
     label->runAction(Sequence::create(FadeTo::create(0.5f, 255), FadeTo::create(0.5f, 80), FadeTo::create(0.5f, 255),

@@ -54,6 +54,10 @@ public:
     static constexpr const char* kBossDeadName = "effect_boss_dead";
     static constexpr const char* kCw3Name = "cw_electronic";
 
+    // A picture with words in it: the language folder's copy (en_US/DIR/FILE)
+    // when the game runs in a language that has one, else DIR/FILE.
+    static std::string localisedPicture(const std::string& dir, const std::string& file);
+
     // Plays the effect at position (in the parent's space) on parent, z 100
     // unless the effect says otherwise. HeroHpWarning ignores both and uses
     // the battle's effect layer; BossDeath and Ghost use it when parent is

@@ -1,5 +1,7 @@
 #include "battle/effects/Toast.h"
 
+#include "battle/effects/EffectManager.h"
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
@@ -57,7 +59,8 @@ void Toast::showCombo(Node* parent, const Vec2& position, float duration) {
     parent->addChild(combo, 1000);
     combo->runAction(Sequence::create(DelayTime::create(duration), RemoveSelf::create()));
 
-    Sprite* icon = Sprite::create(kComboIcon);
+    // the word is in the picture: 连击, or the language's own (en_US: COMBO)
+    Sprite* icon = Sprite::create(EffectManager::localisedPicture(kComboDir, kComboIconFile));
     icon->setPosition(Vec2(-20, 0));
     combo->addChild(icon, 1);
     animateComboPart(icon, duration);

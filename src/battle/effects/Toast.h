@@ -17,7 +17,8 @@ class Node;
 class Toast {
 public:
     static constexpr const char* kFont = "res/GamingLayer/vornpawFont.fnt";
-    static constexpr const char* kComboIcon = "game/animation/combo/combo_icon.png";
+    static constexpr const char* kComboDir = "game/animation/combo";
+    static constexpr const char* kComboIconFile = "combo_icon.png";
     static constexpr const char* kComboDigits = "game/animation/combo/combo_label.png";
 
     // Kills since the last clear; lives for the process.

@@ -13,14 +13,11 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "screens/levelpanel/GameTaskContentView.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
-
-namespace {
-constexpr float kTaskTextWidth = 400.f;
-}  // namespace
 
 bool GameOverPauseContentView::init(const TollgatePosition& position, Node*) {
     if (!ui::Layout::init()) return false;
@@ -48,8 +45,8 @@ bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Nod
     GameTaskManager* tasks = GameTaskManager::getInstance();
     int n = 0;
     for (const GameTaskDesc& desc : descs) {
-        // the base award's entry counts too
-        ++n;
+        // the base award's entry is not a task: the rows are numbered from 1,
+        // as on the level panel
         if (desc.id == 0 || (desc.type != 1 && desc.type != 2)) continue;
         Node* node = ui::LayoutLoader::createNode("csb/Node_TaskItem_ok.csb");
         if (!node) continue;
@@ -76,11 +73,10 @@ bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Nod
         if (auto* content = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(row, "BitmapFontLabel_taskitem_content")) {
             if (Label* label = content->getVirtualRenderer()) {
                 label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
-                // the row's text is drawn scaled down: 400 points on screen
-                // leave the reward its corner, as on the level panel
-                label->setMaxLineWidth(kTaskTextWidth / std::max(0.1f, content->getScaleX()));
+                // the reward or its stamp keeps its corner, as on the level panel
+                label->setMaxLineWidth(GameTaskContentView::kTaskTextWidth / std::max(0.1f, content->getScaleX()));
             }
-            content->setString(std::to_string(n) + "." + desc.desc);
+            content->setString(std::to_string(n + 1) + "." + desc.desc);
         }
         ui::Layout* cell = ui::Layout::create();
         cell->setContentSize(Size(500, 80));
@@ -88,6 +84,7 @@ bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Nod
         cell->addChild(node);
         list->pushBackCustomItem(cell);
         ++m_rows;
+        ++n;
     }
     return true;
 }

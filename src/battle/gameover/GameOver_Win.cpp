@@ -23,16 +23,13 @@
 #include "screens/dialogs/ScreenUi.h"
 #include "screens/dialogs/ToUtf8.h"
 #include "screens/guide/GameGuideLayer.h"
+#include "screens/levelpanel/GameTaskContentView.h"
 #include "services/LocaleManager.h"
 #include "services/StoreData.h"
 #include "screens/achievements/AchievementManage.h"
 
 using namespace engine;
 using screenui::seek;
-
-namespace {
-constexpr float kTaskTextWidth = 400.f;
-}  // namespace
 
 namespace {
 const char* const kTaskFolder = "res/GameTaskLayer";
@@ -250,9 +247,8 @@ void GameOver_Win::initAwd(Node* panel, TollgateSettlement settlement) {
         if (auto* content = seek<ui::TextWidgetBase>(row, "BitmapFontLabel_taskitem_content")) {
             if (Label* label = content->getVirtualRenderer()) {
                 label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
-                // the row's text is drawn scaled down: 400 points on screen
-                // leave the reward its corner, as on the level panel
-                label->setMaxLineWidth(kTaskTextWidth / std::max(0.1f, content->getScaleX()));
+                // the reward or its stamp keeps its corner, as on the level panel
+                label->setMaxLineWidth(GameTaskContentView::kTaskTextWidth / std::max(0.1f, content->getScaleX()));
             }
             content->setString(std::to_string(n) + "." + desc.desc);
         }

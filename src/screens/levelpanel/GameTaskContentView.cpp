@@ -218,9 +218,9 @@ void GameTaskContentView_Normal::initListView() {
         log("%d,%s", number, desc.desc.c_str());
         if (auto* content = seek<ui::TextWidgetBase>(panel, "BitmapFontLabel_taskitem_content")) {
             if (Label* label = content->getVirtualRenderer()) {
-                // 400 points on screen leave the reward its corner
+                // the reward or its stamp keeps its corner
                 label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
-                label->setMaxLineWidth(400.f / std::max(0.1f, content->getScaleX()));
+                label->setMaxLineWidth(kTaskTextWidth / std::max(0.1f, content->getScaleX()));
             }
             // set after the line width, so the widget takes the wrapped size
             // and its left edge stays at the row's margin

@@ -31,6 +31,11 @@ public:
     // button or a sprite; nothing changes with the plain language.
     static void translateStatic(engine::Node* widget, const std::string& dir, const std::string& file);
 
+    // How wide a task row's text runs on screen (its label is drawn scaled
+    // down): clear of the reward's coin and of the wider DONE stamp that
+    // takes its corner, on this panel, the pause layer and the win layer.
+    static constexpr float kTaskTextWidth = 370.f;
+
 protected:
     void wire(engine::Node* parent);
 

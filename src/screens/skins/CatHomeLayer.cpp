@@ -218,6 +218,7 @@ void CatHomeLayer::changeShowCat(int sid) {
         m_name->setVisible(true);
     }
     setText(m_num, std::to_string(skin->getCurFragmentNum()) + "/" + std::to_string(skin->getNeedFragmentNum()));
+    placeFragmentCount();
     show(m_num, true);
     show(m_skinNum, true);
     updateTextShow();
@@ -236,15 +237,27 @@ void CatHomeLayer::changeShowCat(int sid) {
             b->setAnchorPoint(Vec2(0, 1));
             a->setColor(Color3B(191, 191, 191));
             b->setColor(Color3B(0, 200, 200));
-            const int ha = static_cast<int>(a->getContentSize().height);
-            const int hb = static_cast<int>(b->getContentSize().height);
-            int total = ha + hb + 15;
-            const int viewHeight = static_cast<int>(m_desc->getContentSize().height);
-            if (viewHeight > total) total = viewHeight;
+            // both texts shrink alike (not below kSmallestDescScale) until
+            // they fit the view, each wrapped so that it stays inside its
+            // width once scaled; only what is still too long scrolls
+            const float viewHeight = m_desc->getContentSize().height;
+            float scale = 1.f;
+            for (int step = 0; scale >= kSmallestDescScale; scale = 1.f - 0.05f * static_cast<float>(++step)) {
+                a->setMaxLineWidth(width / scale);
+                b->setMaxLineWidth(width / (kNeedScale * scale));
+                const float height = (a->getContentSize().height + kNeedScale * b->getContentSize().height + 15.f) * scale;
+                if (height <= viewHeight || scale - 0.05f < kSmallestDescScale - 0.001f) break;
+            }
+            const int ha = static_cast<int>(a->getContentSize().height * scale);
+            const int hb = static_cast<int>(b->getContentSize().height * kNeedScale * scale);
+            const int gap = static_cast<int>(15.f * scale);
+            int total = ha + hb + gap;
+            if (static_cast<int>(viewHeight) > total) total = static_cast<int>(viewHeight);
             m_desc->setInnerContainerSize(Size(width, static_cast<float>(total)));
+            a->setScale(scale);
             a->setPosition(Vec2(0, static_cast<float>(total)));
-            b->setScale(1.2f);
-            b->setPosition(Vec2(0, static_cast<float>(total - ha - 15)));
+            b->setScale(kNeedScale * scale);
+            b->setPosition(Vec2(0, static_cast<float>(total - ha - gap)));
             m_desc->addChild(a);
             m_desc->addChild(b);
             m_desc->setTouchEnabled(true);
@@ -261,6 +274,19 @@ void CatHomeLayer::changeShowCat(int sid) {
 }
 
 void CatHomeLayer::updateTextShow() { showPurse(m_gold, m_fish); }
+
+void CatHomeLayer::placeFragmentCount() {
+    if (!m_skinNum || !m_num) return;
+    // the caption and the count stand side by side, centred together, whatever
+    // the caption's length in the language ("碎片", "Fragments")
+    const float captionWidth = m_skinNum->getContentSize().width * m_skinNum->getScaleX();
+    const float countWidth = m_num->getContentSize().width * m_num->getScaleX();
+    const float left = kFragmentRowCentre - (captionWidth + kFragmentRowGap + countWidth) / 2.f;
+    m_skinNum->setAnchorPoint(Vec2(0.f, 0.5f));
+    m_skinNum->setPositionX(left);
+    m_num->setAnchorPoint(Vec2(0.f, 0.5f));
+    m_num->setPositionX(left + captionWidth + kFragmentRowGap);
+}
 
 void CatHomeLayer::exeMsg(MsgType type, int, Node*) {
     if (type == ResourceChanged) updateTextShow();

@@ -47,8 +47,17 @@ public:
 
     // Grey of a skin not owned yet: (cur / need) * 150, no fragment black.
     static unsigned char greyOf(int current, int needed);
+    // The description and the fragments it takes: the second drawn larger,
+    // both shrunk to fit the description's view, down to the smallest scale.
+    static constexpr float kNeedScale = 1.2f;
+    static constexpr float kSmallestDescScale = 0.6f;
+    // The fragment caption and count: centred together on this x, this far apart.
+    static constexpr float kFragmentRowCentre = 360.f;
+    static constexpr float kFragmentRowGap = 24.f;
 
 private:
+    void placeFragmentCount();
+
     int m_shownSid = 1;
     bool m_closing = false;
     engine::ui::Button* m_back = nullptr;

@@ -338,12 +338,38 @@ TEST_F(BattleArtTest, WarningAndBannerPicturesHoldOnlyTheirOwnDrawing) {
     for (int y = 0; y < 30; ++y)
         for (int x : {0, 4, 8, 12, 16, w - 17, w - 13, w - 9, w - 5, w - 1})
             EXPECT_EQ(icon.getData()[(static_cast<size_t>(y) * w + x) * 4 + 3], 0) << "at " << x << "," << y;
+    // the pictures with words: Chinese in the plain folder, English in en_US/
     for (const char* picture : {"game/animation/bosscoming/effect_bosscoming_title.png",
-                                "game/animation/warnring/effect_herohp_warning_label.png"}) {
+                                "game/animation/warnring/effect_herohp_warning_label.png",
+                                "game/animation/combo/combo_icon.png",
+                                "game/animation/gamefight/game_restalert_final.png",
+                                "res/Skillexchange/skillexchange_label_skill_1.png",
+                                "res/Skillexchange/skillexchange_label_skill_2.png",
+                                "res/Skillexchange/skillexchange_label_skill_3.png"}) {
         engine::Image chinese, english;
         EXPECT_TRUE(chinese.initWithFile(root + "/" + picture)) << picture;
         EXPECT_TRUE(english.initWithFile(root + "/en_US/" + picture)) << picture;
         EXPECT_NE(chinese.getData(), english.getData()) << picture << ": the same words in both";
+    }
+}
+
+// The weapon ring's slots show through where no weapon is worn: they carry
+// no number (a "2" there reads as a count), the three alike, the centre bare.
+TEST_F(BattleArtTest, TheWeaponRingsSlotsAreBareSockets) {
+    const std::string root = VORNPAW_TEST_ASSETS;
+    engine::Image first;
+    ASSERT_TRUE(first.initWithFile(root + "/res/GamingLayer/weapon_slot_1.png"));
+    const int w = first.getWidth(), h = first.getHeight();
+    ASSERT_GE(w, 60);
+    const unsigned char* px = first.getData().data();
+    const auto at = [&](int x, int y) { return px + (static_cast<size_t>(y) * w + x) * 4; };
+    for (int y = h / 2 - 15; y <= h / 2 + 15; ++y)
+        for (int x = w / 2 - 15; x <= w / 2 + 15; ++x)
+            EXPECT_TRUE(std::equal(at(x, y), at(x, y) + 4, at(w / 2, h / 2))) << "a mark at " << x << "," << y;
+    for (const char* other : {"weapon_slot_2.png", "weapon_slot_3.png"}) {
+        engine::Image image;
+        ASSERT_TRUE(image.initWithFile(root + "/res/GamingLayer/" + other)) << other;
+        EXPECT_EQ(image.getData(), first.getData()) << other << " differs from the first slot";
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "battle/effects/EffectTestSupport.h"
 #include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
+#include "services/LocaleManager.h"
 
 using namespace engine;
 using effecttest::EffectTest;
@@ -38,6 +40,30 @@ TEST_F(EffectTest, ComboShowsFromTheThirdKillAndCountsOn) {
         EXPECT_EQ(icon->getOpacity(), 0);
         runFor(0.51f);  // it lasts its duration
         EXPECT_EQ(parent->getChildrenCount(), 0u);
+    }
+}
+
+// The combo's word is drawn: 连击 in the plain picture, COMBO in en_US's; a
+// language without its own picture keeps the plain one.
+TEST_F(EffectTest, TheCombosWordIsInTheGamesLanguage) {
+    struct Case {
+        const char* language;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"", "game/animation/combo/combo_icon.png"},
+                          Case{"en_US", "en_US/game/animation/combo/combo_icon.png"},
+                          Case{"fr_FR", "game/animation/combo/combo_icon.png"}}) {
+        SCOPED_TRACE(c.language);
+        LocaleManager::getInstance()->setLocaleLanguage(c.language);
+        Toast::comboCount = Toast::showComboLimit;
+        Toast::showCombo(parent, Vec2(330, 400), 0.5f);
+        LocaleManager::getInstance()->setLocaleLanguage("");
+        ASSERT_EQ(parent->getChildrenCount(), 1u);
+        auto* icon = dynamic_cast<Sprite*>(parent->getChildren().front()->getChildren()[0]);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->getFileName(), c.picture);
+        EXPECT_GT(icon->getContentSize().width, 100.f) << "the picture was found";
+        parent->removeAllChildren();
     }
 }
 

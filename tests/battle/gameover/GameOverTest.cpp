@@ -33,6 +33,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "support/TestSupport.h"
@@ -239,13 +240,27 @@ TEST_F(GameOverTest, AStampedTaskRowShowsTheStampInPlaceOfItsReward) {
     ASSERT_NE(pause, nullptr);
     auto* list = ui::LayoutLoader::seekNodeByName<ui::ListView>(pause, "ListView_pause_task");
     ASSERT_NE(list, nullptr);
-    int stamped = 0, open = 0;
+    int stamped = 0, open = 0, row = 0;
     for (ui::Widget* item : list->getItems()) {
+        // the rows are numbered from 1, as on the level panel
+        auto* content = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(item, "BitmapFontLabel_taskitem_content");
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->getString().rfind(std::to_string(++row) + ".", 0), 0u) << content->getString();
         Node* mark = ui::LayoutLoader::seekNodeByName(item, "gametask_item_complete_1");
         Node* award = ui::LayoutLoader::seekNodeByName(item, "Node_award");
         ASSERT_NE(mark, nullptr);
         ASSERT_NE(award, nullptr);
         EXPECT_NE(mark->isVisible(), award->isVisible());  // never the stamp over the coin
+        // the text's widest line ends before the stamp (wider than the coin) begins
+        // (in the row's space: the layer's pop-in scale does not count)
+        Node* row = ui::LayoutLoader::seekNodeByName(item, "Panel_1");
+        ASSERT_NE(row, nullptr);
+        auto inRow = [row](Node* n, float x) { return row->convertToNodeSpace(n->convertToWorldSpace(Vec2(x, 0))).x; };
+        auto* label = content->getVirtualRenderer();
+        ASSERT_NE(label, nullptr);
+        const float markLeft = inRow(mark, 0.f);
+        EXPECT_LE(inRow(label, label->getMaxLineWidth()), markLeft) << "a long line runs under the DONE stamp";
+        EXPECT_LE(inRow(label, label->getContentSize().width), markLeft) << content->getString();
         (mark->isVisible() ? stamped : open) += 1;
     }
     EXPECT_EQ(stamped, 1);

@@ -22,6 +22,8 @@
 #include "battle/tasks/GameTaskManager.h"
 #include "data/GameConfig.h"
 #include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "services/LocaleManager.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
@@ -384,6 +386,21 @@ TEST_F(GamingSceneTest, ScriptedBattleIsLostWhenAMonsterReachesTheRole) {
     EXPECT_EQ(over->getSettlement().failReason, 0);
 }
 
+// "Hurry up" is a picture with words: the plain one is Chinese, en_US's English.
+TEST_F(GamingSceneTest, TheCountdownsWordsAreInTheGamesLanguage) {
+    for (const char* language : {"", "en_US"}) {
+        SCOPED_TRACE(language);
+        LocaleManager::getInstance()->setLocaleLanguage(language);
+        start(level(wave(1, 1, 100.f, "360,1200"), "<task taskid=\"10\" taskarg1=\"3\"/>"));
+        stepFrames(2, 1.f);
+        LocaleManager::getInstance()->setLocaleLanguage("");
+        auto* words = dynamic_cast<Sprite*>(battle->getAlertLayer()->getChildByName("game_restalert_final"));
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->getFileName(),
+                  std::string(*language ? "en_US/" : "") + "game/animation/gamefight/game_restalert_final.png");
+    }
+}
+
 TEST_F(GamingSceneTest, TimeLimitLosesWithReasonTen) {
     start(level(wave(1, 1, 100.f, "360,1200"), "<task taskid=\"10\" taskarg1=\"3\"/>"));
     ASSERT_EQ(battle->getGameOverInfos().count(GameOverDelegate::OverTime), 1u);
@@ -424,7 +441,26 @@ TEST_F(GamingSceneTest, LowHealthWarnsUntilHealed) {
     battle->roleHitted(60, 100);
     stepFrames(2);
     EXPECT_EQ(findNamed(battle, EffectManager::kHeroHpScreenName), nullptr) << "healed: the warning stops";
+}
 
+// The red frame sits on the effect layer, under the pause and game-over
+// layers but seen through them: it goes with the pause and the end.
+TEST_F(GamingSceneTest, TheLowHealthFrameNeitherShowsThroughThePauseNorTheEnd) {
+    start(level(wave(1, 1, 100.f, "360,1200")));
+    battle->roleHitted(10, 100);
+    stepFrames(2);
+    Node* warning = findNamed(battle, EffectManager::kHeroHpScreenName);
+    ASSERT_NE(warning, nullptr);
+    battle->changeState(GameState::Paused);
+    EXPECT_FALSE(warning->isVisible()) << "paused";
+    battle->changeState(GameState::Playing);
+    EXPECT_TRUE(warning->isVisible()) << "played on: still low";
+
+    battle->roleDead();
+    stepFrames(150);
+    ASSERT_EQ(battle->getGameState(), GameState::Lose);
+    ASSERT_NE(battle->getChildByName("gameover_layer"), nullptr);
+    EXPECT_EQ(findNamed(battle, EffectManager::kHeroHpScreenName), nullptr) << "the lose layer is open";
 }
 
 TEST_F(GamingSceneTest, TheEndOfABattleClearsTheCombo) {

@@ -58,6 +58,26 @@ TEST_F(TextureCacheTest, NameAndFullPathFindTheSameTexture) {
     EXPECT_TRUE(logs.contains("missing.png"));
 }
 
+// A language's folder put in front of the search paths makes a name resolve to
+// its own picture: the name's old texture is not handed out for it any more.
+TEST_F(TextureCacheTest, ANameFollowsTheSearchPathsWhenTheyChange) {
+    auto* cache = TextureCache::getInstance();
+    Texture2D* plain = cache->addImage(name(1));
+    ASSERT_TRUE(plain);
+    const std::string language = writableDir() + "lang/";
+    ASSERT_TRUE(FileUtils::getInstance()->createDirectory(language));
+    std::vector<uint8_t> rgba(3 * 3 * 4, 200);
+    ASSERT_TRUE(Image::savePng(language + name(1), 3, 3, rgba.data()));
+    FileUtils::getInstance()->addSearchPath(language, true);
+    Texture2D* own = cache->addImage(name(1));
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, plain);
+    EXPECT_EQ(own->getPixelsWide(), 3);
+    EXPECT_EQ(cache->getTextureForKey(name(1)), own);
+    // the plain texture is still there under its own path
+    EXPECT_EQ(cache->getTextureForKey(writableDir() + name(1)), plain);
+}
+
 TEST_F(TextureCacheTest, AsyncCompletionsArriveOnTheMainThreadInOrder) {
     auto* cache = TextureCache::getInstance();
     const std::thread::id mainThread = std::this_thread::get_id();

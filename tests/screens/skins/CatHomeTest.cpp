@@ -122,7 +122,8 @@ TEST_P(CatHomeTest, AnOwnedSkinIsChosenALockedOneIsGreyAndRefused) {
         EXPECT_TRUE(home->getNeedLabel()->isVisible());
         EXPECT_EQ(home->getNeedLabel()->getString(),
                   replaceFirstNumber(gameText(17), config()->getCatSkinBySid(c.sid)->getNeedFragmentNum()));
-        EXPECT_FLOAT_EQ(home->getNeedLabel()->getScale(), 1.2f);
+        // drawn 1.2 times the description (both shrink alike to fit the view)
+        EXPECT_FLOAT_EQ(home->getNeedLabel()->getScale(), 1.2f * home->getDescLabel()->getScale());
         // locked: the choose button does nothing
         press("sureBtn");
         EXPECT_EQ(config()->getCurCatSkinSid(), 1);
@@ -223,6 +224,44 @@ TEST_P(CatHomeTest, ThePopUpsTextsNeitherOverlapNorRunOverTheButton) {
         EXPECT_GE(text.getMinX(), -CatFragmentAddDialog::kTextWidth / 2 - 1);
         EXPECT_LE(text.getMaxX(), CatFragmentAddDialog::kTextWidth / 2 + 1);
         EXPECT_GT(text.size.height, 20.f) << "still readable";
+    }
+    closeScreen();
+}
+
+// A locked skin's caption and count stand apart, and its description and the
+// fragments it takes are read whole in the view, in either language (the
+// English words are wider: "Fragments" ran into "0/20", the second text hid
+// under the view's edge).
+TEST_P(CatHomeTest, ALockedSkinsTextsStayApartAndInsideTheirView) {
+    enterHub();
+    openScreen();
+    auto* scroll = find<ui::ScrollView>("desc_scr");
+    ASSERT_NE(scroll, nullptr);
+    const Size view = scroll->getContentSize();
+    for (int sid : {2, 3}) {
+        SCOPED_TRACE("skin " + std::to_string(sid));
+        home->changeShowCat(sid);
+        Node* caption = find("skinNum");
+        Node* count = find("num_text");
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(count, nullptr);
+        const Rect c = caption->getBoundingBox(), n = count->getBoundingBox();
+        EXPECT_LE(c.getMaxX() + 10.f, n.getMinX()) << "the caption runs into the count";
+        EXPECT_NEAR((c.getMinX() + n.getMaxX()) / 2.f, CatHomeLayer::kFragmentRowCentre, 1.f) << "centred together";
+
+        Label* desc = home->getDescLabel();
+        Label* need = home->getNeedLabel();
+        ASSERT_NE(desc, nullptr);
+        ASSERT_NE(need, nullptr);
+        EXPECT_FLOAT_EQ(scroll->getInnerContainerSize().height, view.height) << "nothing left to scroll to";
+        for (Label* text : {desc, need}) {
+            const Rect box = text->getBoundingBox();
+            EXPECT_GE(box.getMinY(), -0.5f) << text->getString();
+            EXPECT_LE(box.getMaxY(), view.height + 0.5f) << text->getString();
+            EXPECT_LE(box.getMaxX(), view.width + 0.5f) << text->getString();
+            EXPECT_GE(box.size.height, 20.f) << "still readable";
+        }
+        EXPECT_LE(need->getBoundingBox().getMaxY(), desc->getBoundingBox().getMinY()) << "the two texts overlap";
     }
     closeScreen();
 }
