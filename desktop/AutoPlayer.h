@@ -1,9 +1,9 @@
 // The autoplay policy of the desktop runner: every frame, a finger on the
 // lowest monster inside the field of the running battle (the trigger held while one is
 // there), lifted when none is. Hostages are never aimed at, nor is a monster
-// with a hostage near the line of fire. While a boss fights (on request in
-// every fight, the bomb and the freeze then against a crowd), a second finger
-// taps a skill button now and then: the shield when the cat is hurt, else the
+// with a hostage near the line of fire. In every fight (or, on request, only
+// while a boss fights; the bomb and the freeze otherwise against a crowd), a
+// second finger taps a skill button now and then: the shield when the cat is hurt, else the
 // bomb, else the freeze, only a skill with a charge left that is not cooling down
 // (so it never opens the offer to buy one). With more than one weapon worn
 // it turns the weapon ring to the best weapon for the moment: one with
@@ -48,8 +48,8 @@ public:
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-    // Skills outside boss fights too, as a player does on a second try: the
-    // shield when hurt, the bomb or the freeze against a crowd.
+    // Skills outside boss fights too (the default), as a player uses what it
+    // owns: the shield when hurt, the bomb or the freeze against a crowd.
     void setSkillsEverywhere(bool on) { m_skillsEverywhere = on; }
     // How a person's hand plays, from 0 (a beginner) to 1 (the exact hand).
     struct Hand {
@@ -149,7 +149,7 @@ private:
     int m_switchWait = 0;
     int m_switches = 0;
     bool m_bossFights = false;
-    bool m_skillsEverywhere = false;
+    bool m_skillsEverywhere = true;
     Hand m_hand;
     std::mt19937 m_chance{1u};
     const Entity* m_target = nullptr;
