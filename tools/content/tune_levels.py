@@ -177,7 +177,8 @@ def rounds(count, simulator, report, seeds=20, jobs=os.cpu_count() or 2):
 
 def misses(report, missed):
     """The single changes that would mend the run's misses, the most
-    pressing first: (what, key, factor)."""
+    pressing first (a stopped seed, the stars' order, the band): (what,
+    key, factor)."""
     rows = list(csv.DictReader(open(os.path.join(report, "levels.csv"))))
     changes = []
     for r in rows:
@@ -186,12 +187,13 @@ def misses(report, missed):
     levels = {}
     for r in rows:
         levels.setdefault((int(r["star"]), int(r["level"])), []).append(r)
+    band = []
     for key, rs in sorted(levels.items()):
         rate = sum(1 for r in rs if r["won"] == "1" and r["attempts"] == "1") / len(rs)
         if rate > 0.95:
-            changes += [("pressure", key, 1.12), ("pressure", key, 1.05)]
+            band += [("pressure", key, 1.12), ("pressure", key, 1.05)]
         elif rate < 0.4:
-            changes += [("pressure", key, 0.9), ("pressure", key, 0.95)]
+            band += [("pressure", key, 0.9), ("pressure", key, 0.95)]
     for line in missed:
         m = re.match(r"star (\d+) earns more stars", line)
         if not m:
@@ -202,7 +204,12 @@ def misses(report, missed):
         stars = {key: sum(int(r["stars"]) for r in rs) / len(rs) for key, rs in levels.items() if key[0] == star}
         for key in sorted(stars, key=lambda k: -stars[k])[:3]:
             changes.append(("pressure", key, 1.08))
-    return changes
+        # or less on the levels of the star before that give the fewest
+        before = {key: sum(int(r["stars"]) for r in rs) / len(rs) for key, rs in levels.items()
+                  if key[0] == star - 1}
+        for key in sorted(before, key=lambda k: before[k])[:3]:
+            changes.append(("pressure", key, 0.92))
+    return changes + band
 
 
 def apply(change):
@@ -244,8 +251,9 @@ def polish(count, simulator, report, seeds=20, jobs=os.cpu_count() or 2):
         if now <= best:
             print("polish %d: %s %s x%.2f: score %d -> %d, kept" % (i, change[0], change[1], change[2], best, now),
                   flush=True)
+            if now < best:
+                tried.clear()
             best, missed = now, now_missed
-            tried.clear()
             shutil.rmtree(report, ignore_errors=True)
             shutil.move(trial, report)
         else:
