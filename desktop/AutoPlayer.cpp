@@ -75,7 +75,7 @@ bool AutoPlayer::handAim(const Entity* target, engine::Vec2 at, engine::Vec2& fi
         return true;
     }
     const engine::Vec2 d = want - m_last;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    const float length = d.length();
     finger = length <= m_hand.dragSpeed ? want : m_last + d * (m_hand.dragSpeed / length);
     return true;
 }

@@ -156,8 +156,6 @@ private:
     int m_reactWait = 0;
     int m_missWait = 0;
     engine::Vec2 m_miss;
-    engine::Vec2 m_finger;
-    bool m_fingerPlaced = false;
     int m_awayWait = 0;
 
 public:

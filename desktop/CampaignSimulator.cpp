@@ -188,9 +188,9 @@ CampaignSimulator::Battle CampaignSimulator::playBattle(int star, int level, uin
         }
         // nothing is drawn: the same logic, a fraction of the time
         director->setRenderer(nullptr);
+        // skills are used in every battle (the autoplay's way), as a player
+        // uses what it owns
         AutoPlayer player(false);
-        // skills are used in every battle, as a player uses what it owns
-        player.setSkillsEverywhere(true);
         player.setSkill(m_skill, seed ^ 0x68E31DA4u);
         player.install();
         const int maxFrames = int(maxSeconds * 60.f) + 60 * 30;  // the route in and the game-over layer
@@ -451,7 +451,7 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
     // the last ordinary level won at the first try with half its health left
     // (else the last won): a player stuck on a level earns its keep on one
     // it beat easily
-    std::pair<int, int> lastWon{0, 0};
+    std::pair<int, int> easyWin{0, 0};
     for (int star = 1; m_options.maxStar == 0 || star <= m_options.maxStar; ++star) {
         if (!GameConfig::getInstance()->loadTollgateFile(star, 1, true)) break;
         for (int level = 1; m_options.maxLevel == 0 || level <= m_options.maxLevel; ++level) {
@@ -483,15 +483,15 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
                 if (!battle.won && attempt < m_options.attempts) {
                     // from the second lost try on, the last level won is played
                     // again, once more each time, for its base award
-                    for (int replay = 1; replay < attempt && lastWon.first > 0; ++replay) {
+                    for (int replay = 1; replay < attempt && easyWin.first > 0; ++replay) {
                         const int g = GameConfig::getInstance()->getCurrentGold();
                         const int f = GameConfig::getInstance()->getCurrentFish();
-                        outfit(lastWon.first, lastWon.second);
+                        outfit(easyWin.first, easyWin.second);
                         m_skill = learnedSkill(talent, passed, 1);
-                        const uint32_t again0 = battleSeed(seed, lastWon.first, lastWon.second, 100 + attempt * 10 + replay);
-                        const Battle again = playBattle(lastWon.first, lastWon.second, again0);
+                        const uint32_t again0 = battleSeed(seed, easyWin.first, easyWin.second, 100 + attempt * 10 + replay);
+                        const Battle again = playBattle(easyWin.first, easyWin.second, again0);
                         engine::log("simulation: seed %u played %d-%d again before trying %d-%d once more: %s", seed,
-                                    lastWon.first, lastWon.second, star, level, again.won ? "won" : "lost");
+                                    easyWin.first, easyWin.second, star, level, again.won ? "won" : "lost");
                         row.seconds += again.seconds;
                         row.goldEarned += std::max(0, GameConfig::getInstance()->getCurrentGold() - g);
                         row.fishEarned += std::max(0, GameConfig::getInstance()->getCurrentFish() - f);
@@ -503,8 +503,8 @@ std::vector<LevelRow> CampaignSimulator::playSeed(uint32_t seed, const std::stri
                 }
             }
             if (row.won && GameConfig::getInstance()->getTollgateType(star, level) != 1 &&
-                ((row.attempts == 1 && row.healthLeft >= 0.5f) || lastWon.first == 0))
-                lastWon = {star, level};
+                ((row.attempts == 1 && row.healthLeft >= 0.5f) || easyWin.first == 0))
+                easyWin = {star, level};
             if (row.won) ++passed;
             const auto [gold, fish] = spend(std::to_string(star) + "-" + std::to_string(level));
             row.goldSpent += gold;

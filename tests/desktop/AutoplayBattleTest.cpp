@@ -43,8 +43,6 @@ protected:
         if (prepare) prepare();
         director()->setRenderer(renderer);
         AutoPlayer player(true);
-        // skills in every fight, as the campaign's players use them
-        player.setSkillsEverywhere(true);
         player.setSkill(m_skill, seed);
         player.install();
         // the loading scene's background work finishes at the start of each
