@@ -42,7 +42,7 @@ GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_conte
 MIN_SEEDS = 4
 GAIN = 1.0            # pressure factor per unit of win-rate error (exponential)
 STEP = (0.85, 1.15)   # at most this much change per run (shrinking over --rounds)
-LIMITS = (0.2, 16.0)
+LIMITS = (0.2, 24.0)
 TOUGHNESS = (0.7, 2.0)  # the limits of a star's monster toughness
 TOUGHER = 1.04        # a star earning as many stars as the one before: its monsters' factor
 STAR_MARGIN = 0.03    # ... unless it earns at least this many fewer
@@ -143,7 +143,11 @@ def score(report, missed):
         means.append(sum(int(r["stars"]) for r in rs) / len(rs))
     rising = sum(1 for a, b in zip(means, means[1:]) if b > a)
     reach = sum(2 for line in missed if "out of reach" in line)
-    return 10 * len(stopped) + outside + 3 * rising + reach
+    # a level some seed passed only at its last tries or two is a stop
+    # waiting for the next change: a little weight, so that of two tables
+    # that meet as much the sturdier one is kept
+    close = sum(1 for r in rows if r["won"] == "1" and ATTEMPTS - 1 <= int(r["attempts"]) <= ATTEMPTS)
+    return 10 * len(stopped) + outside + 3 * rising + reach + 0.1 * close
 
 
 def simulate(simulator, report, seeds, jobs, attempts):
@@ -160,7 +164,7 @@ def rounds(count, simulator, report, seeds=20, jobs=os.cpu_count() or 2):
     for i in range(1, count + 1):
         missed = simulate(simulator, report, seeds, jobs, TUNING_ATTEMPTS)
         s = score(report, missed)
-        print("round %d: score %d" % (i, s), flush=True)
+        print("round %d: score %.1f" % (i, s), flush=True)
         if best is None or s < best[0]:
             best = (s, open(GENERATOR, encoding="utf-8").read())
         if s == 0:
@@ -170,7 +174,7 @@ def rounds(count, simulator, report, seeds=20, jobs=os.cpu_count() or 2):
         nudge(report, (1 - (1 - STEP[0]) * shrink, 1 + (STEP[1] - 1) * shrink))
     open(GENERATOR, "w", encoding="utf-8").write(best[1])
     missed = simulate(simulator, report, seeds, jobs, ATTEMPTS)
-    print("kept the table of score %d; with %d tries it misses:" % (best[0], ATTEMPTS))
+    print("kept the table of score %.1f; with %d tries it misses:" % (best[0], ATTEMPTS))
     for line in missed:
         print("  " + line)
 
@@ -191,7 +195,7 @@ def misses(report, missed):
     for key, rs in sorted(levels.items()):
         rate = sum(1 for r in rs if r["won"] == "1" and r["attempts"] == "1") / len(rs)
         if rate > 0.95:
-            band += [("pressure", key, 1.12), ("pressure", key, 1.05)]
+            band += [("pressure", key, 1.25), ("pressure", key, 1.12), ("pressure", key, 1.05)]
         elif rate < 0.4:
             band += [("pressure", key, 0.9), ("pressure", key, 0.95)]
     for line in missed:
@@ -233,7 +237,7 @@ def polish(count, simulator, report, seeds=20, jobs=os.cpu_count() or 2):
     a hill climb on the figures the report checks."""
     missed = simulate(simulator, report, seeds, jobs, ATTEMPTS)
     best = score(report, missed)
-    print("polish: start at score %d" % best, flush=True)
+    print("polish: start at score %.1f" % best, flush=True)
     tried = set()
     for i in range(1, count + 1):
         todo = [c for c in misses(report, missed) if (c[0], c[1], c[2]) not in tried]
@@ -249,7 +253,7 @@ def polish(count, simulator, report, seeds=20, jobs=os.cpu_count() or 2):
         now_missed = simulate(simulator, trial, seeds, jobs, ATTEMPTS)
         now = score(trial, now_missed)
         if now <= best:
-            print("polish %d: %s %s x%.2f: score %d -> %d, kept" % (i, change[0], change[1], change[2], best, now),
+            print("polish %d: %s %s x%.2f: score %.1f -> %.1f, kept" % (i, change[0], change[1], change[2], best, now),
                   flush=True)
             if now < best:
                 tried.clear()
@@ -257,12 +261,12 @@ def polish(count, simulator, report, seeds=20, jobs=os.cpu_count() or 2):
             shutil.rmtree(report, ignore_errors=True)
             shutil.move(trial, report)
         else:
-            print("polish %d: %s %s x%.2f: score %d -> %d, undone" % (i, change[0], change[1], change[2], best, now),
+            print("polish %d: %s %s x%.2f: score %.1f -> %.1f, undone" % (i, change[0], change[1], change[2], best, now),
                   flush=True)
             open(GENERATOR, "w", encoding="utf-8").write(kept)
     # the assets are the kept table's again
     subprocess.run([sys.executable, GENERATOR], check=True, stdout=subprocess.DEVNULL)
-    print("polish: kept score %d; it misses:" % best)
+    print("polish: kept score %.1f; it misses:" % best)
     for line in missed:
         print("  " + line)
 
