@@ -195,7 +195,7 @@ def misses(report, missed):
     for key, rs in sorted(levels.items()):
         rate = sum(1 for r in rs if r["won"] == "1" and r["attempts"] == "1") / len(rs)
         if rate > 0.95:
-            band += [("pressure", key, 1.25), ("pressure", key, 1.12), ("pressure", key, 1.05)]
+            band += [("pressure", key, f) for f in (1.5, 1.25, 1.12, 1.05)]
         elif rate < 0.4:
             band += [("pressure", key, 0.9), ("pressure", key, 0.95)]
     for line in missed:
