@@ -56,6 +56,10 @@ float WeaponData::getSecondAtkPowerByLv(int lv) const {
     // a weapon row without timings would divide by zero
     if (d <= 0.f) return 0.f;
     float v = a * b / d;
+    // a laser's beam burns in ticks: a tenth of its attack (whole points) a
+    // second on the monster it touches, while the magazine lasts (one round
+    // per attack-speed interval), not a hit per round
+    if (m_bulletType == 2) v = static_cast<float>(getAtkPowerByLv(level) / 10) * b * s / d;
     if (m_bulletType == 3) v *= 3.f;
     if (m_refire != 0) v *= static_cast<float>(m_refire);
     return v;

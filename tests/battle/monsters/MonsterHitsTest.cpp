@@ -1,4 +1,5 @@
 #include <climits>
+#include <memory>
 
 #include "battle/bonus/BonusEntity.h"
 #include "battle/bullets/BulletElectromagnetic.h"
@@ -9,6 +10,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/LoadingBar.h"
 #include "battle/monsters/MonsterTestSupport.h"
+#include "data/WeaponData.h"
 
 using namespace engine;
 using namespace monstertest;
@@ -181,6 +183,44 @@ TEST_F(MonsterTest, ABossDropOfSeveralPiecesGivesThemAll) {
     cat->defense(pieces[0]);
     ASSERT_EQ(cat->getCollectedItems().size(), 1u);
     EXPECT_EQ(cat->getCollectedItems()[0].num, 3);
+}
+
+// The weapon screen's damage a second for a laser is what its beam burns: a
+// tick of a tenth of the attack a second while the magazine lasts, then the
+// reload. It once counted a full attack per round, twenty times the burn,
+// and the dearest early weapon was the weakest in every battle.
+TEST_F(MonsterTest, ALasersDamageASecondIsWhatItsBeamBurns) {
+    auto laser = std::make_unique<WeaponData>();
+    laser->setBulletType(2);
+    laser->setReloadTime(1.f);
+    // level 1: 4 rounds 0.5 s apart (a 2 s beam), attack 50 (ticks of 5)
+    laser->setLevelTables({4}, {0.5f}, {50}, {}, {}, {});
+    const float figure = laser->getSecondAtkPowerByLv(1);
+    EXPECT_NEAR(figure, 5.f * 2.f / 3.f, 1e-4);
+    // the same rows as a gun that fires bullets: a full hit a round
+    laser->setBulletType(1);
+    EXPECT_NEAR(laser->getSecondAtkPowerByLv(1), 50.f * 4.f / 3.f, 1e-4);
+
+    // three magazines burnt on a monster that stands still: a beam a
+    // magazine, held for its 2 s, then the 1 s reload without one
+    RefPtr<Monster> monster = spawn(kPlain, Vec2(360, 1000));
+    monster->setSpeed(Vec2());
+    const int hp0 = monster->getiHP();
+    director()->setMaxLogicStep(0.f);
+    const float dt = 1.f / 60.f;
+    for (int magazine = 0; magazine < 3; ++magazine) {
+        BulletBase* beam = bullet(BulletInfo::TypeLaser, 50);
+        ASSERT_NE(beam, nullptr);
+        for (int frame = 0; frame < 120; ++frame) {
+            stepFrames(1, dt);
+            monster->defense(beam);
+        }
+        beam->toDestory();
+        stepFrames(60, dt);
+    }
+    director()->setMaxLogicStep(1.f / 60.f);
+    const float burnt = float(hp0 - monster->getiHP()) / 9.f;
+    EXPECT_NEAR(burnt, figure, 0.05f * figure) << "hit points lost a second over three magazines";
 }
 
 TEST_F(MonsterTest, LaserDealsTicksOnItsOwnTimerPerLaser) {
