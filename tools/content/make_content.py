@@ -26,13 +26,14 @@ ROLE_LEVELS = 30
 BASE_WAVES = 10           # wave entries of level 1-1
 WAVES_PER_LEVEL = 1.2     # added per level number overall
 HP_GROWTH = 1.15          # monster hit points per star
-HP_STAR = [0.91, 0.78, 1.31, 1.99, 2.00, 1.97]   # and a factor of each star's own
+HP_STAR = [0.91, 0.94, 1.36, 1.99, 2.08, 1.97]   # and a factor of each star's own
 # the share of its health a cat loses to one hit, in every star alike: the
 # attacks grow with the hit points a cat of the campaign has in that star
 HIT_SHARE = 0.07          # a shot or a crash of an ordinary monster
 ROCK_SHARE = 0.13         # a meteorite's crash
 BOSS_SHARE = 0.10         # a boss bullet
 BOSS_HP = [900, 1600, 2600, 4000, 5800, 8000]
+BOSS_HP_PRESSURE = 0.25   # a boss level's pressure scales its boss's hit points by this power
 BOSS_VOLLEY = (3, 0.5)    # bullets of its repeat shot: base + growth x star
 BASE_DELAY = 1.6          # seconds between releases in star 1
 DELAY_FLOOR = 0.55
@@ -48,18 +49,18 @@ PIECE_CHANCE = 0.85       # chance that the marked monster of a piece level drop
 # level the boss's hit points by its square root too, and below 1 its
 # attack by the square root. Levels not listed have 1.
 LEVEL_PRESSURE = {
-    (1, 1): 12.00, (1, 2): 12.00, (1, 3): 12.00, (1, 4): 12.00, (1, 5): 12.00,
-    (1, 6): 12.00, (1, 7): 12.00, (1, 8): 12.00, (1, 9): 12.00, (1, 10): 12.00,
-    (2, 1): 4.53, (2, 2): 2.66, (2, 3): 5.19, (2, 4): 10.16, (2, 5): 9.84,
-    (2, 6): 2.79, (2, 7): 1.70, (2, 8): 7.53, (2, 9): 11.64, (2, 10): 6.71,
-    (3, 1): 1.83, (3, 2): 2.00, (3, 3): 4.99, (3, 4): 2.77, (3, 5): 3.45,
-    (3, 6): 1.95, (3, 7): 0.74, (3, 8): 6.24, (3, 9): 3.90, (3, 10): 3.33,
-    (4, 1): 1.76, (4, 2): 1.18, (4, 4): 1.89, (4, 5): 2.22, (4, 6): 1.11,
-    (4, 7): 0.68, (4, 8): 2.32, (4, 9): 1.74, (4, 10): 1.31,
-    (5, 1): 1.20, (5, 2): 1.54, (5, 3): 1.16, (5, 4): 0.97, (5, 5): 1.30,
-    (5, 6): 1.35, (5, 7): 0.92, (5, 8): 1.72, (5, 9): 1.65, (5, 10): 0.86,
-    (6, 1): 0.95, (6, 2): 1.13, (6, 3): 0.74, (6, 4): 0.93, (6, 5): 0.85,
-    (6, 6): 0.48, (6, 7): 0.49, (6, 8): 0.96, (6, 9): 0.94, (6, 10): 0.59,
+    (1, 1): 21.26, (1, 2): 19.45, (1, 3): 18.47, (1, 4): 12.78, (1, 5): 21.26,
+    (1, 6): 14.01, (1, 7): 16.96, (1, 8): 18.20, (1, 9): 15.28, (1, 10): 15.68,
+    (2, 1): 6.10, (2, 2): 3.60, (2, 3): 6.00, (2, 4): 9.19, (2, 5): 12.76,
+    (2, 6): 3.73, (2, 7): 3.01, (2, 8): 10.47, (2, 9): 20.46, (2, 10): 11.89,
+    (3, 1): 3.15, (3, 2): 3.43, (3, 3): 5.69, (3, 4): 2.68, (3, 5): 4.18,
+    (3, 6): 2.51, (3, 7): 1.32, (3, 8): 8.19, (3, 9): 7.46, (3, 10): 4.76,
+    (4, 1): 2.03, (4, 2): 1.31, (4, 4): 2.64, (4, 5): 2.59, (4, 6): 1.12,
+    (4, 7): 0.79, (4, 8): 3.91, (4, 9): 2.32, (4, 10): 2.33,
+    (5, 1): 1.62, (5, 2): 1.88, (5, 3): 1.74, (5, 4): 1.68, (5, 5): 1.85,
+    (5, 6): 1.87, (5, 7): 0.94, (5, 8): 2.61, (5, 9): 1.51, (5, 10): 1.11,
+    (6, 1): 0.89, (6, 2): 1.42, (6, 3): 0.71, (6, 4): 1.03, (6, 5): 0.74,
+    (6, 6): 0.71, (6, 7): 0.60, (6, 8): 1.21, (6, 9): 0.97, (6, 10): 0.56,
 }
 # the economy of one pass through the campaign (see docs/content.md)
 BASE_GOLD, GOLD_STEP = 80, 25     # base award gold at overall level n: 80 + 25 n (bosses twice)
@@ -225,7 +226,7 @@ for s in range(1, STARS + 1):
     arm = "boss_%d" % s
     armatures.add(arm)
     monsters.append({"id": bid, "name": BOSS_ZH[s - 1], "type": 101, "level": s,
-                     "hp": int(round(BOSS_HP[s - 1] * pressure(s, LEVELS_PER_STAR) ** 0.5)), "file": arm,
+                     "hp": int(round(BOSS_HP[s - 1] * pressure(s, LEVELS_PER_STAR) ** BOSS_HP_PRESSURE)), "file": arm,
                      "speed": "0,-40", "accelerate": "0,0", "attnum": boss_attack(s), "attType": 1,
                      "shotInterval": fmt(1.4 - 0.1 * s), "mskill": 0,
                      "_attacks": [
@@ -273,8 +274,19 @@ WEAPONS = [
 ]
 
 def weapon_dps(bt, reload, b, s, a):
+    """The weapon screen's damage a second (the game's own reckoning): a
+    laser's beam burns a tenth of its attack a second while its magazine
+    lasts; the other guns hit with each round (three for the spread gun)."""
+    if bt == 2:
+        return (a // 10) * b * s / (b * s + reload)
     v = a * b / (b * s + reload)
     return 3 * v if bt == 3 else v
+
+def weapon_power(bt, reload, b, s, target):
+    """The attack that gives the damage a second `target`."""
+    if bt == 2:
+        return max(10, 10 * int(round(target * (b * s + reload) / (b * s))))
+    return max(1, int(round(target * (b * s + reload) / b / (3 if bt == 3 else 1))))
 
 def upgrade_costs(ptype, price):
     """The price of each level up (to 2, 3, 4, 5): growing by 60 % a step."""
@@ -290,7 +302,7 @@ for sid, names, bt, wtype, ptype, price, need, reload, bullets, speeds, dps1, ad
     powers = []
     for i, (b, s) in enumerate(zip(bullets, speeds)):
         target = dps1 * (1 + WEAPON_LEVEL_GROWTH * i)
-        powers.append(max(1, int(round(target * (b * s + reload) / b / (3 if bt == 3 else 1)))))
+        powers.append(weapon_power(bt, reload, b, s, target))
     dps = [weapon_dps(bt, reload, b, s, a) for b, s, a in zip(bullets, speeds, powers)]
     costs = upgrade_costs(ptype, price)
     weapon_table[sid] = {"price": price, "ptype": ptype, "need": need, "dps": dps, "names": names}

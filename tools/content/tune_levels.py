@@ -43,7 +43,7 @@ MIN_SEEDS = 4
 GAIN = 1.0            # pressure factor per unit of win-rate error (exponential)
 STEP = (0.85, 1.15)   # at most this much change per run (shrinking over --rounds)
 LIMITS = (0.2, 24.0)
-TOUGHNESS = (0.7, 2.0)  # the limits of a star's monster toughness
+TOUGHNESS = (0.7, 2.6)  # the limits of a star's monster toughness
 TOUGHER = 1.04        # a star earning as many stars as the one before: its monsters' factor
 STAR_MARGIN = 0.03    # ... unless it earns at least this many fewer
 
@@ -203,15 +203,17 @@ def misses(report, missed):
         if not m:
             continue
         star = int(m.group(1))
-        changes.append(("toughness", star, TOUGHER))
-        # or more pressure on the levels of that star that give the most stars
+        # its monsters tougher, or the star before's gentler
+        changes += [("toughness", star, TOUGHER), ("toughness", star - 1, 1 / TOUGHER)]
+        # or more pressure on the levels of that star, those that give the
+        # most stars first
         stars = {key: sum(int(r["stars"]) for r in rs) / len(rs) for key, rs in levels.items() if key[0] == star}
-        for key in sorted(stars, key=lambda k: -stars[k])[:3]:
+        for key in sorted(stars, key=lambda k: -stars[k]):
             changes.append(("pressure", key, 1.08))
-        # or less on the levels of the star before that give the fewest
+        # or less on the levels of the star before, those that give the fewest first
         before = {key: sum(int(r["stars"]) for r in rs) / len(rs) for key, rs in levels.items()
                   if key[0] == star - 1}
-        for key in sorted(before, key=lambda k: before[k])[:3]:
+        for key in sorted(before, key=lambda k: before[k]):
             changes.append(("pressure", key, 0.92))
     return changes + band
 
