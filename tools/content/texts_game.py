@@ -117,6 +117,8 @@ TEXTS = {
     5118: ('Gift bags', '礼包'),
     5131: ('Clear reward', '通关奖励'),
     5132: ('No extra tasks on this level', '本关没有额外任务'),
+    # a task row's number before its text (no digit of the text may run into it)
+    5133: ('%d. ', '%d、'),
     5140: ('This gift level costs 10 fish. Go in?', '进入礼包关卡需要10个鱼干，确定吗？'),
     5141: ('Level %d', '第%d关'),
     5142: ('World %d', '第%d颗星球'),

@@ -34,6 +34,7 @@ const std::map<int, std::pair<const char*, const char*>>& table() {
         {ScreenGiftBags, {"礼包", "Gift bags"}},
         {ClearReward, {"通关奖励", "Clear reward"}},
         {NoExtraTasks, {"本关没有额外任务", "No extra tasks on this level"}},
+        {TaskRowNumber, {"%d、", "%d. "}},
         {FishGateConfirm, {"进入礼包关卡需要10个鱼干，确定吗？", "This gift level costs 10 fish. Go in?"}},
         {Level, {"第%d关", "Level %d"}},
         {StarName, {"第%d颗星球", "World %d"}},

@@ -31,6 +31,7 @@ enum Id : int {
     ScreenGiftBags = 5118,
     ClearReward = 5131,
     NoExtraTasks = 5132,
+    TaskRowNumber = 5133,  // "%d. " before a task row's text
     FishGateConfirm = 5140,
     Level = 5141,
     StarName = 5142,
