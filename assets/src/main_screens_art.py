@@ -380,6 +380,10 @@ def hub():
     for x, y in ((60, 300), (500, 330), (470, 160), (90, 160)):
         p.circle(x, y, 3, (255, 255, 255, 160))
     p.save(base + "soon_panel.png")
+    # the plate of a short word over the hub (why a star is still shut)
+    p = Pic(600, 84)
+    p.rect(0, 0, 600, 84, (27, 42, 89, 235), radius=42, outline=(255, 233, 168, 255), width=3)
+    p.save(base + "notice_plate.png")
     # the dialogs' buttons
     disc_button(base + "btn_close.png", 76, (231, 76, 60, 255),
                 lambda p, x, y, s: (p.line([(x - s * .2, y - s * .2), (x + s * .2, y + s * .2)], WHITE, s * .12),

@@ -40,6 +40,7 @@ const std::map<int, std::pair<const char*, const char*>>& table() {
         {StarName, {"第%d颗星球", "World %d"}},
         {GiftLevel, {"礼包关卡：打败所有怪物，赢取丰厚奖励！", "A gift level: beat every monster for a rich reward!"}},
         {Weapons, {"出战武器", "Weapons worn"}},
+        {StarLocked, {"先通关第%d颗星球的所有关卡！", "Win every level of World %d first!"}},
         {VideoTitle, {"奖励视频", "Rewarded video"}},
         {VideoRewardIn, {"%d秒后获得奖励", "Reward in %d s"}},
         {RankBest, {"最佳：%d", "best:%d"}},

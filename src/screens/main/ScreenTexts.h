@@ -37,6 +37,7 @@ enum Id : int {
     StarName = 5142,
     GiftLevel = 5143,
     Weapons = 5144,
+    StarLocked = 5145,     // "%d": the star to be won first
     VideoTitle = 5150,     // the desktop's stand-in for a rewarded video
     VideoRewardIn = 5151,
     RankBest = 5152,       // the player's own row of the rankings
