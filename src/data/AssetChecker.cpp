@@ -121,6 +121,11 @@ void AssetChecker::indexSheets() {
     }
 }
 
+const std::map<std::string, std::vector<std::string>>& AssetChecker::sheetFrames() {
+    indexSheets();
+    return m_frameSheets;
+}
+
 void AssetChecker::checkSheet(const std::string& plist) {
     const Sheet& s = sheet(plist);
     if (!s.ok) {

@@ -44,6 +44,8 @@ public:
 
     // The files of the tree, relative to its roots (for tests and the log).
     const std::set<std::string>& treeFiles();
+    // Every frame of the tree's sprite sheets, with the sheets that hold it.
+    const std::map<std::string, std::vector<std::string>>& sheetFrames();
 
 private:
     struct Sheet {
