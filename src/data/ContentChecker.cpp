@@ -577,8 +577,12 @@ struct ContentChecker::Impl {
                 continue;
             }
             art.expectArmature(info.petfile, info.arname, "xml/petConfig.xml", record("pet", p.index));
-            if (!files->isFileExist(info.bulletRes) && !files->isFileExist(info.bulletRes + ".plist"))
-                report("xml/petConfig.xml", record("pet", p.index), "the bullet picture \"" + info.bulletRes + "\" is missing");
+            // a picture, or an animation pack the bullet plays (named without its ".xml")
+            const std::string& res = info.bulletRes;
+            if (res.size() > 4 && res.compare(res.size() - 4, 4, ".png") == 0)
+                art.expectFile(res, "xml/petConfig.xml", record("pet", p.index), "bullet picture");
+            else
+                art.expectPack(res, "", "xml/petConfig.xml", record("pet", p.index));
             if (p.index == 0 && p.price != 0)
                 report(file, rec, "is unlocked at the first launch, so its price of " + intToString(p.price) + " is never paid");
             if (p.index != 0 && (p.price <= 0 || (p.priceType != 3 && p.priceType != 4)))
