@@ -232,6 +232,7 @@ void scanSource(const std::string& text, const std::set<std::string>& folders, c
     for (const Literal& lit : stringLiterals(text)) {
         const std::string& t = lit.text;
         if (t.empty() || t[0] == '.' || t[0] == '/' || !std::regex_match(t, nameChars)) continue;
+        if (startsWith(trimmed(lit.before), "#include")) continue;  // a header, not an asset
         std::string name = t;
         std::string kind = kindOf(t);
         const bool head = kind.empty() && std::regex_search(lit.after, headOfBuiltName);
@@ -370,21 +371,21 @@ TEST_F(SourceAssetNamesTest, ASourceNamingMissingArtIsReportedWithItsLine) {
     const Scan scan = scanSources(fs::path(datatest::fixtures()) / "sources", "sources", tree,
                                   {{"res/runtime/only_at_run_time.png", "built at run time"}});
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"sources/BrokenScreen.h:10", "res/PromptLayer/panel_renamed.png"},
-        {"sources/BrokenScreen.h:11", "gunsicon_old.png"},
-        {"sources/BrokenScreen.h:15", "cbcsb/NoSuchLayer.csb"},
-        {"sources/BrokenScreen.h:16", "music/effect_gone.mp3"},
-        {"sources/BrokenScreen.h:17", "game/animpacker/no_such_pack"},
-        {"sources/BrokenScreen.h:23", "game/bonus/gone_%d.png"},
-        {"sources/BrokenScreen.h:27", "res/GameMainScene/planet_"},
-        {"sources/BrokenScreen.h:31", "gametask_item_gone.png"},
-        {"sources/BrokenScreen.h:32", "res/NoSuchFolder"},
+        {"sources/BrokenScreen.h:11", "res/PromptLayer/panel_renamed.png"},
+        {"sources/BrokenScreen.h:12", "gunsicon_old.png"},
+        {"sources/BrokenScreen.h:16", "cbcsb/NoSuchLayer.csb"},
+        {"sources/BrokenScreen.h:17", "music/effect_gone.mp3"},
+        {"sources/BrokenScreen.h:18", "game/animpacker/no_such_pack"},
+        {"sources/BrokenScreen.h:24", "game/bonus/gone_%d.png"},
+        {"sources/BrokenScreen.h:28", "res/GameMainScene/planet_"},
+        {"sources/BrokenScreen.h:32", "gametask_item_gone.png"},
+        {"sources/BrokenScreen.h:33", "res/NoSuchFolder"},
     };
     std::vector<std::pair<std::string, std::string>> got;
     for (const Finding& f : scan.missing) got.emplace_back(f.where, f.name);
     EXPECT_EQ(expected, got) << describe(scan.missing);
     ASSERT_FALSE(scan.missing.empty());
-    EXPECT_EQ("sources/BrokenScreen.h:10: \"res/PromptLayer/panel_renamed.png\" names a picture the shipped tree lacks\n",
+    EXPECT_EQ("sources/BrokenScreen.h:11: \"res/PromptLayer/panel_renamed.png\" names a picture the shipped tree lacks\n",
               describe({scan.missing.front()}));
 }
 
