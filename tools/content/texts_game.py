@@ -129,7 +129,7 @@ TEXTS = {
     # the desktop's stand-in for a rewarded video, and the rankings' own row
     5150: ('Rewarded video', '奖励视频'),
     5151: ('Reward in %d s', '%d秒后获得奖励'),
-    5152: ('best:%d', '最佳：%d'),
+    5152: ('Best: %d', '最佳：%d'),
 }
 
 # The pets screen: the pets' descriptions (the pet table's desc).

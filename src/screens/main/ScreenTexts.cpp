@@ -43,7 +43,7 @@ const std::map<int, std::pair<const char*, const char*>>& table() {
         {StarLocked, {"先通关第%d颗星球的所有关卡！", "Win every level of World %d first!"}},
         {VideoTitle, {"奖励视频", "Rewarded video"}},
         {VideoRewardIn, {"%d秒后获得奖励", "Reward in %d s"}},
-        {RankBest, {"最佳：%d", "best:%d"}},
+        {RankBest, {"最佳：%d", "Best: %d"}},
     };
     return texts;
 }

@@ -102,6 +102,12 @@ TEST_P(CatHomeTest, AnOwnedSkinIsChosenALockedOneIsGreyAndRefused) {
     EXPECT_FALSE(find("num_text")->isVisible()) << "a complete skin shows no count";
     ASSERT_NE(home->getDescLabel(), nullptr);
     EXPECT_EQ(home->getDescLabel()->getString(), gameText(1111));
+    // the fragments line it hides takes no room: the description is drawn
+    // whole at full size, with nothing below it to scroll to
+    EXPECT_FLOAT_EQ(home->getDescLabel()->getScale(), 1.f);
+    auto* scroll = find<ui::ScrollView>("desc_scr");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerSize().height, scroll->getContentSize().height);
     EXPECT_EQ(find<ui::ImageView>("cat_name")->getFileName(), "res/CatHome/catname1.png");
 
     struct Case {
