@@ -22,6 +22,7 @@
 #include "data/XmlTable.h"
 #include "engine/platform/FileUtils.h"
 #include "services/GameArmatures.h"
+#include "services/GamePacks.h"
 #include "services/GameSounds.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
@@ -1043,12 +1044,20 @@ struct ContentChecker::Impl {
                 std::snprintf(picture, sizeof(picture), "game/bonus/bonus_%d.png", item);
                 expectFile(picture, "game/bonus", record("item", item), "drop picture");
             }
+        // what a dropped item plays while it flies to the resource bar
+        for (int item : items)
+            if (knownItem(item)) art.expectPack(GamePacks::bonusGlint(item), "", "src/services/GamePacks.h", record("glint of item", item));
         const std::vector<PetRow> pets = loadPets();
         pass(pets, sentMonsters);
         art.checkTree();
         for (const char* sound : GameSounds::all()) art.expectFile(sound, "src/services/GameSounds.h", "sound", "sound");
         for (const GameArmatures::Named& a : GameArmatures::all())
             art.expectArmature(a.file, a.name, "src/services/GameArmatures.h", std::string("armature ") + a.name);
+        for (const GamePacks::Named& p : GamePacks::all()) {
+            const std::string pack = p.pack;
+            const std::string animation = *p.animation ? p.animation : pack.substr(pack.find_last_of('/') + 1);
+            art.expectPack(pack, p.animation, "src/services/GamePacks.h", "animation " + animation);
+        }
         walkCampaign(pets);
         checkPieceBudgets();
         const Snapshot zh = snapshot(pets);

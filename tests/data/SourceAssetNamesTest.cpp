@@ -19,8 +19,9 @@
 // - the picture of a localised button (the last argument of
 //   translateStatic / translatePicture, which add ".png" when it is
 //   missing), in the plain folder;
-// - a literal followed by "+ ... + \".png\"" on its line is the head of a
-//   name built at run time: some file or frame must start with it;
+// - the head of a name built at run time (a path followed by "+", or a
+//   bare word followed by "+ ... + \".png\"" on its line): some file or
+//   frame must start with it;
 // - "%d", "%s" and "<word>" in a name stand for any part: some file or
 //   frame must match.
 // The sheets are read through the engine's sheet reader and the tree is
@@ -229,18 +230,23 @@ void scanSource(const std::string& text, const std::set<std::string>& folders, c
                 const ShippedTree& tree, const std::map<std::string, std::string>& allowed, Scan& scan) {
     static const std::regex nameChars("[A-Za-z0-9_%./<>-]+");
     static const std::regex headOfBuiltName(R"(^\)?\s*\+[^;]*"[^"]*\.(png|jpg)\")");
+    static const std::regex joined(R"(^\)?\s*\+)");
     for (const Literal& lit : stringLiterals(text)) {
         const std::string& t = lit.text;
         if (t.empty() || t[0] == '.' || t[0] == '/' || !std::regex_match(t, nameChars)) continue;
         if (startsWith(trimmed(lit.before), "#include")) continue;  // a header, not an asset
         std::string name = t;
         std::string kind = kindOf(t);
-        const bool head = kind.empty() && std::regex_search(lit.after, headOfBuiltName);
+        // a path followed by "+" is the head of a name; a bare word only
+        // when a picture's extension ends the name (else it is a widget's)
+        const bool underTheTree = t.find('/') != std::string::npos && tree.topFolders.count(t.substr(0, t.find('/')));
+        const bool head = kind.empty() && (std::regex_search(lit.after, headOfBuiltName) ||
+                                           (underTheTree && std::regex_search(lit.after, joined)));
         if (kind.empty() && !head) {
             if (lastArgumentOfLocalisedPicture(lit) && t.find('/') == std::string::npos) {
                 name = t + ".png";
                 kind = "picture";
-            } else if (t.find('/') != std::string::npos && tree.topFolders.count(t.substr(0, t.find('/')))) {
+            } else if (underTheTree) {
                 kind = "folder or file";
                 while (name.size() > 1 && name.back() == '/') name.pop_back();
             } else {
