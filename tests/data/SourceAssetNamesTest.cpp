@@ -16,9 +16,11 @@
 //   ("game/animpacker/laser_light", "game/weapon/"): a folder of the tree,
 //   an animation pack (its ".xml", in a folder that holds packs) or a file
 //   of it with some extension;
-// - the picture of a localised button (the last argument of
+// - the picture of a localised widget (the last argument of
 //   translateStatic / translatePicture, which add ".png" when it is
-//   missing), in the plain folder;
+//   missing), in the plain folder; when the language service shows it
+//   itself ("->translateStatic"), also in the English copy of the folder
+//   ("en_US/res/...");
 // - the head of a name built at run time (a path followed by "+", or a
 //   bare word followed by "+ ... + \".png\"" on its line): some file or
 //   frame must start with it;
@@ -209,8 +211,13 @@ struct Scan {
 
 // translateStatic(widget, "res/x", "name") and translatePicture(...): the
 // picture's name is the call's last argument, ".png" added when missing.
-bool lastArgumentOfLocalisedPicture(const Literal& lit) {
-    if (!startsWith(trimmed(lit.after), ")")) return false;
+// The language service's own translateStatic (called as "->translateStatic")
+// always shows the language's copy, "en_US/res/x/name.png" on an English
+// device; the screens' wrappers keep the plain picture when there is none.
+enum class Localised { No, IfThere, Always };
+
+Localised localisedPicture(const Literal& lit, bool headOfTheName = false) {
+    if (!headOfTheName && !startsWith(trimmed(lit.after), ")")) return Localised::No;
     for (const char* call : {"translateStatic(", "translatePicture("}) {
         const size_t at = lit.before.rfind(call);
         if (at == std::string::npos) continue;
@@ -220,10 +227,14 @@ bool lastArgumentOfLocalisedPicture(const Literal& lit) {
             if (lit.before[i] == ')') --depth;
         }
         const std::string lead = trimmed(std::string(lit.before.rbegin(), lit.before.rend()));
-        if (depth == 0 && !lead.empty() && lead[0] == ',') return true;
+        if (depth != 0 || lead.empty() || lead[0] != ',') continue;
+        return at >= 2 && lit.before.compare(at - 2, 2, "->") == 0 ? Localised::Always : Localised::IfThere;
     }
-    return false;
+    return Localised::No;
 }
+
+// the language folder of an English device
+const char* const kEnglishFolder = "en_US";
 
 // One source's names, with the folders it (and its twin) names.
 void scanSource(const std::string& text, const std::set<std::string>& folders, const std::string& shownFile,
@@ -243,7 +254,7 @@ void scanSource(const std::string& text, const std::set<std::string>& folders, c
         const bool head = kind.empty() && (std::regex_search(lit.after, headOfBuiltName) ||
                                            (underTheTree && std::regex_search(lit.after, joined)));
         if (kind.empty() && !head) {
-            if (lastArgumentOfLocalisedPicture(lit) && t.find('/') == std::string::npos) {
+            if (localisedPicture(lit) != Localised::No && t.find('/') == std::string::npos) {
                 name = t + ".png";
                 kind = "picture";
             } else if (underTheTree) {
@@ -293,6 +304,22 @@ void scanSource(const std::string& text, const std::set<std::string>& folders, c
         } else {
             found = tree.frames.count(name) || tree.hasFile(name);
             for (const std::string& folder : folders) found = found || tree.files.count(folder + "/" + name);
+        }
+        if (found && localisedPicture(lit, head) == Localised::Always && !inFolder) {
+            // the English copy, in one of the folders the source names
+            bool english = false;
+            for (const std::string& folder : folders) {
+                const std::string copy = std::string(kEnglishFolder) + "/" + folder + "/" + name;
+                if (head) {
+                    for (const std::string& f : tree.files) english = english || startsWith(f, copy);
+                } else {
+                    english = english || tree.files.count(copy) > 0;
+                }
+            }
+            if (!english)
+                scan.missing.push_back({shownFile + ":" + std::to_string(lit.line), name,
+                                        "is shown on an English device from the " + std::string(kEnglishFolder) +
+                                            " copy of its folder, which lacks it"});
         }
         if (found) continue;
 
@@ -386,6 +413,8 @@ TEST_F(SourceAssetNamesTest, ASourceNamingMissingArtIsReportedWithItsLine) {
         {"sources/BrokenScreen.h:28", "res/GameMainScene/planet_"},
         {"sources/BrokenScreen.h:32", "gametask_item_gone.png"},
         {"sources/BrokenScreen.h:33", "res/NoSuchFolder"},
+        {"sources/BrokenScreen.h:35", "again.png"},
+        {"sources/BrokenScreen.h:37", "ribbon_"},
     };
     std::vector<std::pair<std::string, std::string>> got;
     for (const Finding& f : scan.missing) got.emplace_back(f.where, f.name);
