@@ -21,6 +21,8 @@
 //   missing), in the plain folder; when the language service shows it
 //   itself ("->translateStatic"), also in the English copy of the folder
 //   ("en_US/res/...");
+// - a bare armature name ("heidong_Animation"): an export of that name
+//   somewhere in the tree ("animation/heidong_Animation/heidong_Animation.ExportJson");
 // - the head of a name built at run time (a path followed by "+", or a
 //   bare word followed by "+ ... + \".png\"" on its line): some file or
 //   frame must start with it;
@@ -242,6 +244,8 @@ void scanSource(const std::string& text, const std::set<std::string>& folders, c
     static const std::regex nameChars("[A-Za-z0-9_%./<>-]+");
     static const std::regex headOfBuiltName(R"(^\)?\s*\+[^;]*"[^"]*\.(png|jpg)\")");
     static const std::regex joined(R"(^\)?\s*\+)");
+    // the exports are named after their armature: "animation/heidong_Animation/heidong_Animation.ExportJson"
+    static const std::regex armatureName("[A-Za-z0-9_]+_Animation");
     for (const Literal& lit : stringLiterals(text)) {
         const std::string& t = lit.text;
         if (t.empty() || t[0] == '.' || t[0] == '/' || !std::regex_match(t, nameChars)) continue;
@@ -257,6 +261,8 @@ void scanSource(const std::string& text, const std::set<std::string>& folders, c
             if (localisedPicture(lit) != Localised::No && t.find('/') == std::string::npos) {
                 name = t + ".png";
                 kind = "picture";
+            } else if (std::regex_match(t, armatureName)) {
+                kind = "armature";
             } else if (underTheTree) {
                 kind = "folder or file";
                 while (name.size() > 1 && name.back() == '/') name.pop_back();
@@ -289,6 +295,8 @@ void scanSource(const std::string& text, const std::set<std::string>& folders, c
                     for (const std::string& f : tree.files)
                         if (startsWith(f, folder + "/" + name)) found = true;
             }
+        } else if (kind == "armature" && kindOf(name).empty()) {
+            for (const std::string& f : tree.files) found = found || lastSegment(f) == name + ".ExportJson";
         } else if (kind == "folder or file") {
             // the code names an animation pack without its ".xml"; a folder
             // of packs holds their sheets and pictures too, under the same stem
@@ -326,6 +334,7 @@ void scanSource(const std::string& text, const std::set<std::string>& folders, c
         std::string message;
         if (head) message = "no file or frame of the shipped tree starts with it";
         else if (kind == "folder or file") message = "is no folder, animation pack or file of the shipped tree";
+        else if (kind == "armature" && kindOf(name).empty()) message = "names an armature no export of the shipped tree (\"" + name + ".ExportJson\") holds";
         else if (inFolder) message = "names a " + kind + " the shipped tree lacks";
         else if (folders.empty()) message = "names a " + kind + " that no sprite sheet holds and the tree's root lacks";
         else message = "names a " + kind + " that no sprite sheet holds and no folder this source names has";
@@ -386,7 +395,7 @@ TEST_F(SourceAssetNamesTest, EveryAssetTheCodeNamesIsInTheShippedTree) {
     // the scan reads the kinds of names the screens use
     for (const char* seen : {"cbcsb/PromptLayer.csb", "hpBar.png", "res/CatHome", "halo.png",
                              "game/animpacker/laser_light", "item_%d.png", "gametask_item_complete.png",
-                             "res/achievement/achievementIcon", "music/button_click.mp3"})
+                             "res/achievement/achievementIcon", "music/button_click.mp3", "heidong_Animation"})
         EXPECT_TRUE(scan.checked.count(seen)) << seen << " was not read as an asset name";
 }
 
@@ -415,6 +424,7 @@ TEST_F(SourceAssetNamesTest, ASourceNamingMissingArtIsReportedWithItsLine) {
         {"sources/BrokenScreen.h:33", "res/NoSuchFolder"},
         {"sources/BrokenScreen.h:35", "again.png"},
         {"sources/BrokenScreen.h:37", "ribbon_"},
+        {"sources/BrokenScreen.h:40", "gone_Animation"},
     };
     std::vector<std::pair<std::string, std::string>> got;
     for (const Finding& f : scan.missing) got.emplace_back(f.where, f.name);
