@@ -21,6 +21,7 @@
 #include "data/XMLData.h"
 #include "data/XmlTable.h"
 #include "engine/platform/FileUtils.h"
+#include "screens/main/ScreenTexts.h"
 #include "services/GameArmatures.h"
 #include "services/GamePacks.h"
 #include "services/GameSounds.h"
@@ -625,6 +626,21 @@ struct ContentChecker::Impl {
                        "gives " + intToString(entry.second.num) + " of item " + intToString(entry.second.type));
     }
 
+    // A decorated button's label is the picture "res/btnText/<text>.png"
+    // named by a game text, in each language (an English device looks in
+    // "english/" first).
+    void checkButtonLabels(int textId, const std::string& file, const std::string& rec) {
+        auto found = GameText::getInstance()->getRows().find(textId);
+        if (found == GameText::getInstance()->getRows().end()) return;
+        for (const auto& [text, english] : {std::pair<std::string, bool>{found->second.zh, false}, {found->second.en, true}}) {
+            const std::string picture = "res/btnText/" + text + ".png";
+            if (text.empty() || files->isFileExist(picture) || (english && files->isFileExist("english/" + picture)))
+                continue;
+            report(file, rec, "the " + std::string(english ? "English" : "Chinese") + " button label picture " +
+                                  "\"" + picture + "\" (text " + intToString(textId) + ") is missing");
+        }
+    }
+
     // The gift bags: what each offer holds, its price, and the pictures and
     // armatures its button and dialog show.
     void checkGiftBags() {
@@ -649,6 +665,8 @@ struct ContentChecker::Impl {
             // the button's caption
             if (!GameText::getInstance()->getRows().count(5000 + sid))
                 report(file, rec, "the button's caption, text " + intToString(5000 + sid) + ", is not in xml/gameText.xml");
+            else
+                checkButtonLabels(5000 + sid, file, rec);
             int contents = 0;
             for (const tinyxml2::XMLAttribute* a = row->FirstAttribute(); a; a = a->Next()) {
                 const std::string name = a->Name();
@@ -1014,6 +1032,13 @@ struct ContentChecker::Impl {
         if (!english) {
             checkGameTexts(pets);
             checkGiftBags();
+            // the hub's small buttons
+            for (int id : {ScreenTexts::LabelAchievement, ScreenTexts::LabelRanking, ScreenTexts::LabelVideo,
+                           ScreenTexts::LabelShare}) {
+                if (!GameText::getInstance()->getRows().count(id))
+                    report("xml/gameText.xml", record("text", id), "is missing: a hub button's label picture is named by it");
+                checkButtonLabels(id, "src/screens/main/ScreenTexts.h", record("label text", id));
+            }
         }
     }
 
