@@ -1069,6 +1069,16 @@ struct ContentChecker::Impl {
                 std::snprintf(picture, sizeof(picture), "game/bonus/bonus_%d.png", item);
                 expectFile(picture, "game/bonus", record("item", item), "drop picture");
             }
+        // the level panel and the pause and win screens show each task's
+        // award by its picture (a weapon by the weapon's own)
+        std::set<int> awarded;
+        for (const LevelData& l : levels)
+            for (const GameTaskAwardInfo& task : l.config.tasks)
+                for (const ItemChance& award : task.awards) awarded.insert(award.itemID);
+        for (int item : awarded)
+            if (knownItem(item) && item != 13)
+                expectFile("game/bonus/bonus_" + intToString(item) + ".png", "game/bonus", record("item", item),
+                           "award picture");
         // what a dropped item plays while it flies to the resource bar
         for (int item : items)
             if (knownItem(item)) art.expectPack(GamePacks::bonusGlint(item), "", "src/services/GamePacks.h", record("glint of item", item));

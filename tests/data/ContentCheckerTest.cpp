@@ -264,6 +264,8 @@ TEST_F(ContentCheckerTest, EachArtFaultIsReportedWithTheFileAndRecordThatNameIt)
         {"a dropped item's glint removed", {"game/animpacker/eff_bonus_4.xml"}, {},
          {{"src/services/GamePacks.h", "glint of item 4",
            "the animation pack \"game/animpacker/eff_bonus_4.xml\" is missing"}}},
+        {"the picture of an item only awarded removed", {"game/bonus/bonus_5.png"}, {},
+         {{"game/bonus", "item 5", "the award picture \"game/bonus/bonus_5.png\" is missing"}}},
         {"button label pictures removed", {"res/btnText/paihang.png", "res/btnText/gift_weapon.png"}, {},
          {{"src/screens/main/ScreenTexts.h", "label text 5011",
            "the Chinese button label picture \"res/btnText/paihang.png\" (text 5011) is missing"},
