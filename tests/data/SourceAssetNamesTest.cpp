@@ -40,6 +40,10 @@
 
 #include "DataTestSupport.h"
 #include "data/AssetChecker.h"
+#include "engine/base/Log.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
+#include "services/LocaleManager.h"
 
 namespace {
 
@@ -432,6 +436,80 @@ TEST_F(SourceAssetNamesTest, ASourceNamingMissingArtIsReportedWithItsLine) {
     ASSERT_FALSE(scan.missing.empty());
     EXPECT_EQ("sources/BrokenScreen.h:11: \"res/PromptLayer/panel_renamed.png\" names a picture the shipped tree lacks\n",
               describe({scan.missing.front()}));
+}
+
+// The layout caption table (en_US/xml/uiTextContent.xml) names a screen and
+// a widget path under the screen's layout; a screen's code passes its name
+// to translateUIContent and builds its layout. A row whose screen nobody
+// translates, or whose path leads to no text widget of that screen's
+// layouts, leaves the layout's Chinese caption on an English device.
+struct TranslatedScreen {
+    std::set<std::string> layouts;  // the ".csb" the translating sources name
+};
+
+std::map<std::string, TranslatedScreen> screensTranslatedIn(const fs::path& root) {
+    std::map<std::string, TranslatedScreen> screens;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        std::string text = datatest::readFile(entry.path().string());
+        if (text.find("translateUIContent(") == std::string::npos) continue;
+        fs::path header = entry.path();
+        header.replace_extension(".h");
+        if (fs::exists(header)) text += "\n" + datatest::readFile(header.string());
+        std::set<std::string> names, layouts;
+        for (const Literal& lit : stringLiterals(text)) {
+            names.insert(lit.text);
+            if (kindOf(lit.text) == "layout") layouts.insert(lit.text);
+        }
+        for (const std::string& name : names) screens[name].layouts.insert(layouts.begin(), layouts.end());
+    }
+    return screens;
+}
+
+bool pathLeadsToText(engine::Node* node, const std::string& path) {
+    if (!node) return false;
+    if (dynamic_cast<engine::ui::TextWidgetBase*>(LocaleManager::findChildNode(node, path))) return true;
+    for (engine::Node* child : node->getChildren())
+        if (pathLeadsToText(child, path)) return true;
+    return false;
+}
+
+TEST_F(SourceAssetNamesTest, EveryLayoutCaptionFindsItsTextWidget) {
+    LocaleManager* locale = LocaleManager::getInstance();
+    locale->setLocaleLanguage("en_US");
+    locale->loadUILcaleData();
+    const std::vector<UILocaleInfo> rows = locale->getUILocaleData();
+    locale->setLocaleLanguage("");
+    locale->loadUILcaleData();  // the plain files carry no caption rows
+    ASSERT_FALSE(rows.empty()) << "en_US/xml/uiTextContent.xml was not read";
+
+    const std::map<std::string, TranslatedScreen> screens = screensTranslatedIn(sourceRoot());
+    std::map<std::string, engine::Node*> built;
+    engine::LogCapture quiet;
+    for (const UILocaleInfo& row : rows) {
+        const std::string what = "en_US/xml/uiTextContent.xml row " + std::to_string(row.id) + " (" + row.name + " " +
+                                 row.path + ")";
+        EXPECT_EQ("TextBMFont", row.type) << what << ": only TextBMFont rows are shown";
+        EXPECT_FALSE(row.value.empty()) << what << ": no text";
+        auto screen = screens.find(row.name);
+        if (screen == screens.end() || screen->second.layouts.empty()) {
+            ADD_FAILURE() << what << ": no source under src/ translates the screen \"" << row.name
+                          << "\" with a layout it names";
+            continue;
+        }
+        bool found = false;
+        for (const std::string& layout : screen->second.layouts) {
+            if (!built.count(layout)) {
+                built[layout] = engine::ui::LayoutLoader::createNode(layout);
+                if (built[layout]) built[layout]->retain();
+            }
+            found = found || pathLeadsToText(built[layout], row.path);
+        }
+        EXPECT_TRUE(found) << what << ": no text widget at that path in the layouts of the sources that translate "
+                           << row.name;
+    }
+    for (auto& [layout, node] : built)
+        if (node) node->release();
 }
 
 }  // namespace
