@@ -16,11 +16,16 @@
 //   ("game/animpacker/laser_light", "game/weapon/"): a folder of the tree,
 //   an animation pack (its ".xml", in a folder that holds packs) or a file
 //   of it with some extension;
-// - the picture of a localised button (the last argument of
+// - the picture of a localised widget (the last argument of
 //   translateStatic / translatePicture, which add ".png" when it is
-//   missing), in the plain folder;
-// - a literal followed by "+ ... + \".png\"" on its line is the head of a
-//   name built at run time: some file or frame must start with it;
+//   missing), in the plain folder; when the language service shows it
+//   itself ("->translateStatic"), also in the English copy of the folder
+//   ("en_US/res/...");
+// - a bare armature name ("heidong_Animation"): an export of that name
+//   somewhere in the tree ("animation/heidong_Animation/heidong_Animation.ExportJson");
+// - the head of a name built at run time (a path followed by "+", or a
+//   bare word followed by "+ ... + \".png\"" on its line): some file or
+//   frame must start with it;
 // - "%d", "%s" and "<word>" in a name stand for any part: some file or
 //   frame must match.
 // The sheets are read through the engine's sheet reader and the tree is
@@ -35,6 +40,10 @@
 
 #include "DataTestSupport.h"
 #include "data/AssetChecker.h"
+#include "engine/base/Log.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
+#include "services/LocaleManager.h"
 
 namespace {
 
@@ -208,8 +217,13 @@ struct Scan {
 
 // translateStatic(widget, "res/x", "name") and translatePicture(...): the
 // picture's name is the call's last argument, ".png" added when missing.
-bool lastArgumentOfLocalisedPicture(const Literal& lit) {
-    if (!startsWith(trimmed(lit.after), ")")) return false;
+// The language service's own translateStatic (called as "->translateStatic")
+// always shows the language's copy, "en_US/res/x/name.png" on an English
+// device; the screens' wrappers keep the plain picture when there is none.
+enum class Localised { No, IfThere, Always };
+
+Localised localisedPicture(const Literal& lit, bool headOfTheName = false) {
+    if (!headOfTheName && !startsWith(trimmed(lit.after), ")")) return Localised::No;
     for (const char* call : {"translateStatic(", "translatePicture("}) {
         const size_t at = lit.before.rfind(call);
         if (at == std::string::npos) continue;
@@ -219,28 +233,41 @@ bool lastArgumentOfLocalisedPicture(const Literal& lit) {
             if (lit.before[i] == ')') --depth;
         }
         const std::string lead = trimmed(std::string(lit.before.rbegin(), lit.before.rend()));
-        if (depth == 0 && !lead.empty() && lead[0] == ',') return true;
+        if (depth != 0 || lead.empty() || lead[0] != ',') continue;
+        return at >= 2 && lit.before.compare(at - 2, 2, "->") == 0 ? Localised::Always : Localised::IfThere;
     }
-    return false;
+    return Localised::No;
 }
+
+// the language folder of an English device
+const char* const kEnglishFolder = "en_US";
 
 // One source's names, with the folders it (and its twin) names.
 void scanSource(const std::string& text, const std::set<std::string>& folders, const std::string& shownFile,
                 const ShippedTree& tree, const std::map<std::string, std::string>& allowed, Scan& scan) {
     static const std::regex nameChars("[A-Za-z0-9_%./<>-]+");
     static const std::regex headOfBuiltName(R"(^\)?\s*\+[^;]*"[^"]*\.(png|jpg)\")");
+    static const std::regex joined(R"(^\)?\s*\+)");
+    // the exports are named after their armature: "animation/heidong_Animation/heidong_Animation.ExportJson"
+    static const std::regex armatureName("[A-Za-z0-9_]+_Animation");
     for (const Literal& lit : stringLiterals(text)) {
         const std::string& t = lit.text;
         if (t.empty() || t[0] == '.' || t[0] == '/' || !std::regex_match(t, nameChars)) continue;
         if (startsWith(trimmed(lit.before), "#include")) continue;  // a header, not an asset
         std::string name = t;
         std::string kind = kindOf(t);
-        const bool head = kind.empty() && std::regex_search(lit.after, headOfBuiltName);
+        // a path followed by "+" is the head of a name; a bare word only
+        // when a picture's extension ends the name (else it is a widget's)
+        const bool underTheTree = t.find('/') != std::string::npos && tree.topFolders.count(t.substr(0, t.find('/')));
+        const bool head = kind.empty() && (std::regex_search(lit.after, headOfBuiltName) ||
+                                           (underTheTree && std::regex_search(lit.after, joined)));
         if (kind.empty() && !head) {
-            if (lastArgumentOfLocalisedPicture(lit) && t.find('/') == std::string::npos) {
+            if (localisedPicture(lit) != Localised::No && t.find('/') == std::string::npos) {
                 name = t + ".png";
                 kind = "picture";
-            } else if (t.find('/') != std::string::npos && tree.topFolders.count(t.substr(0, t.find('/')))) {
+            } else if (std::regex_match(t, armatureName)) {
+                kind = "armature";
+            } else if (underTheTree) {
                 kind = "folder or file";
                 while (name.size() > 1 && name.back() == '/') name.pop_back();
             } else {
@@ -272,6 +299,8 @@ void scanSource(const std::string& text, const std::set<std::string>& folders, c
                     for (const std::string& f : tree.files)
                         if (startsWith(f, folder + "/" + name)) found = true;
             }
+        } else if (kind == "armature" && kindOf(name).empty()) {
+            for (const std::string& f : tree.files) found = found || lastSegment(f) == name + ".ExportJson";
         } else if (kind == "folder or file") {
             // the code names an animation pack without its ".xml"; a folder
             // of packs holds their sheets and pictures too, under the same stem
@@ -288,11 +317,28 @@ void scanSource(const std::string& text, const std::set<std::string>& folders, c
             found = tree.frames.count(name) || tree.hasFile(name);
             for (const std::string& folder : folders) found = found || tree.files.count(folder + "/" + name);
         }
+        if (found && localisedPicture(lit, head) == Localised::Always && !inFolder) {
+            // the English copy, in one of the folders the source names
+            bool english = false;
+            for (const std::string& folder : folders) {
+                const std::string copy = std::string(kEnglishFolder) + "/" + folder + "/" + name;
+                if (head) {
+                    for (const std::string& f : tree.files) english = english || startsWith(f, copy);
+                } else {
+                    english = english || tree.files.count(copy) > 0;
+                }
+            }
+            if (!english)
+                scan.missing.push_back({shownFile + ":" + std::to_string(lit.line), name,
+                                        "is shown on an English device from the " + std::string(kEnglishFolder) +
+                                            " copy of its folder, which lacks it"});
+        }
         if (found) continue;
 
         std::string message;
         if (head) message = "no file or frame of the shipped tree starts with it";
         else if (kind == "folder or file") message = "is no folder, animation pack or file of the shipped tree";
+        else if (kind == "armature" && kindOf(name).empty()) message = "names an armature no export of the shipped tree (\"" + name + ".ExportJson\") holds";
         else if (inFolder) message = "names a " + kind + " the shipped tree lacks";
         else if (folders.empty()) message = "names a " + kind + " that no sprite sheet holds and the tree's root lacks";
         else message = "names a " + kind + " that no sprite sheet holds and no folder this source names has";
@@ -353,7 +399,7 @@ TEST_F(SourceAssetNamesTest, EveryAssetTheCodeNamesIsInTheShippedTree) {
     // the scan reads the kinds of names the screens use
     for (const char* seen : {"cbcsb/PromptLayer.csb", "hpBar.png", "res/CatHome", "halo.png",
                              "game/animpacker/laser_light", "item_%d.png", "gametask_item_complete.png",
-                             "res/achievement/achievementIcon", "music/button_click.mp3"})
+                             "res/achievement/achievementIcon", "music/button_click.mp3", "heidong_Animation"})
         EXPECT_TRUE(scan.checked.count(seen)) << seen << " was not read as an asset name";
 }
 
@@ -380,6 +426,9 @@ TEST_F(SourceAssetNamesTest, ASourceNamingMissingArtIsReportedWithItsLine) {
         {"sources/BrokenScreen.h:28", "res/GameMainScene/planet_"},
         {"sources/BrokenScreen.h:32", "gametask_item_gone.png"},
         {"sources/BrokenScreen.h:33", "res/NoSuchFolder"},
+        {"sources/BrokenScreen.h:35", "again.png"},
+        {"sources/BrokenScreen.h:37", "ribbon_"},
+        {"sources/BrokenScreen.h:40", "gone_Animation"},
     };
     std::vector<std::pair<std::string, std::string>> got;
     for (const Finding& f : scan.missing) got.emplace_back(f.where, f.name);
@@ -387,6 +436,80 @@ TEST_F(SourceAssetNamesTest, ASourceNamingMissingArtIsReportedWithItsLine) {
     ASSERT_FALSE(scan.missing.empty());
     EXPECT_EQ("sources/BrokenScreen.h:11: \"res/PromptLayer/panel_renamed.png\" names a picture the shipped tree lacks\n",
               describe({scan.missing.front()}));
+}
+
+// The layout caption table (en_US/xml/uiTextContent.xml) names a screen and
+// a widget path under the screen's layout; a screen's code passes its name
+// to translateUIContent and builds its layout. A row whose screen nobody
+// translates, or whose path leads to no text widget of that screen's
+// layouts, leaves the layout's Chinese caption on an English device.
+struct TranslatedScreen {
+    std::set<std::string> layouts;  // the ".csb" the translating sources name
+};
+
+std::map<std::string, TranslatedScreen> screensTranslatedIn(const fs::path& root) {
+    std::map<std::string, TranslatedScreen> screens;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        std::string text = datatest::readFile(entry.path().string());
+        if (text.find("translateUIContent(") == std::string::npos) continue;
+        fs::path header = entry.path();
+        header.replace_extension(".h");
+        if (fs::exists(header)) text += "\n" + datatest::readFile(header.string());
+        std::set<std::string> names, layouts;
+        for (const Literal& lit : stringLiterals(text)) {
+            names.insert(lit.text);
+            if (kindOf(lit.text) == "layout") layouts.insert(lit.text);
+        }
+        for (const std::string& name : names) screens[name].layouts.insert(layouts.begin(), layouts.end());
+    }
+    return screens;
+}
+
+bool pathLeadsToText(engine::Node* node, const std::string& path) {
+    if (!node) return false;
+    if (dynamic_cast<engine::ui::TextWidgetBase*>(LocaleManager::findChildNode(node, path))) return true;
+    for (engine::Node* child : node->getChildren())
+        if (pathLeadsToText(child, path)) return true;
+    return false;
+}
+
+TEST_F(SourceAssetNamesTest, EveryLayoutCaptionFindsItsTextWidget) {
+    LocaleManager* locale = LocaleManager::getInstance();
+    locale->setLocaleLanguage("en_US");
+    locale->loadUILcaleData();
+    const std::vector<UILocaleInfo> rows = locale->getUILocaleData();
+    locale->setLocaleLanguage("");
+    locale->loadUILcaleData();  // the plain files carry no caption rows
+    ASSERT_FALSE(rows.empty()) << "en_US/xml/uiTextContent.xml was not read";
+
+    const std::map<std::string, TranslatedScreen> screens = screensTranslatedIn(sourceRoot());
+    std::map<std::string, engine::Node*> built;
+    engine::LogCapture quiet;
+    for (const UILocaleInfo& row : rows) {
+        const std::string what = "en_US/xml/uiTextContent.xml row " + std::to_string(row.id) + " (" + row.name + " " +
+                                 row.path + ")";
+        EXPECT_EQ("TextBMFont", row.type) << what << ": only TextBMFont rows are shown";
+        EXPECT_FALSE(row.value.empty()) << what << ": no text";
+        auto screen = screens.find(row.name);
+        if (screen == screens.end() || screen->second.layouts.empty()) {
+            ADD_FAILURE() << what << ": no source under src/ translates the screen \"" << row.name
+                          << "\" with a layout it names";
+            continue;
+        }
+        bool found = false;
+        for (const std::string& layout : screen->second.layouts) {
+            if (!built.count(layout)) {
+                built[layout] = engine::ui::LayoutLoader::createNode(layout);
+                if (built[layout]) built[layout]->retain();
+            }
+            found = found || pathLeadsToText(built[layout], row.path);
+        }
+        EXPECT_TRUE(found) << what << ": no text widget at that path in the layouts of the sources that translate "
+                           << row.name;
+    }
+    for (auto& [layout, node] : built)
+        if (node) node->release();
 }
 
 }  // namespace
