@@ -380,6 +380,10 @@ def hub():
     for x, y in ((60, 300), (500, 330), (470, 160), (90, 160)):
         p.circle(x, y, 3, (255, 255, 255, 160))
     p.save(base + "soon_panel.png")
+    # the plate of a short word over the hub (why a star is still shut)
+    p = Pic(600, 84)
+    p.rect(0, 0, 600, 84, (27, 42, 89, 235), radius=42, outline=(255, 233, 168, 255), width=3)
+    p.save(base + "notice_plate.png")
     # the dialogs' buttons
     disc_button(base + "btn_close.png", 76, (231, 76, 60, 255),
                 lambda p, x, y, s: (p.line([(x - s * .2, y - s * .2), (x + s * .2, y + s * .2)], WHITE, s * .12),
@@ -679,7 +683,7 @@ def level_panel():
 
     # stars and tab captions on one sheet (the panel names them as frames)
     frames = {}
-    sheet = Image.new("RGBA", (512, 256), (0, 0, 0, 0))
+    sheet = Image.new("RGBA", (512, 320), (0, 0, 0, 0))
     x = 0
     for i, size in ((1, 64), (2, 80), (3, 64)):
         for kind, fill, rim in (("yellow", GOLD, BROWN), ("grey", (90, 96, 120, 255), (50, 54, 70, 255))):
@@ -690,21 +694,23 @@ def level_panel():
             sheet.alpha_composite(img, (x, y))
             frames["star_%s%d.png" % (kind, i)] = (x, y, size, size)
         x += size + 4
-    tabs = {"gametask_extra_mission.png": ("额外任务", CJK), "gametask_level_information.png": ("关卡信息", CJK)}
+    # the tab names both pages, the one on show lit; each picture is named
+    # after the page a tap on it opens (the level's information shows under
+    # "gametask_extra_mission")
+    tabs = {"gametask_extra_mission.png": 0, "gametask_level_information.png": 1}
     y = 180
-    x = 0
-    for name, (text, font) in tabs.items():
-        img = tab_picture(text, font)
-        sheet.alpha_composite(img, (x, y))
-        frames[name] = (x, y, img.width, img.height)
-        x += img.width + 4
+    for name, lit in tabs.items():
+        img = tab_picture(("关卡信息", "额外任务"), lit, CJK)
+        sheet.alpha_composite(img, (0, y))
+        frames[name] = (0, y, img.width, img.height)
+        y += img.height + 4
     sheet.save(out(base + "gametask_frames.png"), optimize=True)
     write_plist(out(base + "gametask_frames.plist"), "gametask_frames.png", frames)
     # the captions as plain pictures too, the Chinese ones and the English ones
-    for folder, texts, font in (("", ("额外任务", "关卡信息", "开始", "完成"), CJK),
-                                ("en_US/", ("EXTRA TASKS", "LEVEL INFO", "START", "DONE"), BOLD)):
-        tab_picture(texts[0], font).save(out(folder + base + "gametask_extra_mission.png"), optimize=True)
-        tab_picture(texts[1], font).save(out(folder + base + "gametask_level_information.png"), optimize=True)
+    for folder, texts, font in (("", ("关卡信息", "额外任务", "开始", "完成"), CJK),
+                                ("en_US/", ("LEVEL INFO", "EXTRA TASKS", "START", "DONE"), BOLD)):
+        tab_picture(texts[:2], 0, font).save(out(folder + base + "gametask_extra_mission.png"), optimize=True)
+        tab_picture(texts[:2], 1, font).save(out(folder + base + "gametask_level_information.png"), optimize=True)
         b = Pic(260, 96)
         b.rect(2, 10, 258, 94, (0, 0, 0, 70), radius=42)
         b.rect(0, 0, 260, 86, MINT, radius=42, outline=WHITE, width=5)
@@ -719,11 +725,21 @@ def level_panel():
         c.save(folder + base + "gametask_item_complete.png")
 
 
-def tab_picture(text, font):
-    p = Pic(240, 64)
-    p.rect(0, 0, 240, 64, (255, 159, 28, 255), radius=20, outline=WHITE, width=4)
-    p.text(120, 31, text, 28 if font == CJK else 22, WHITE, font=font, stroke=1.5, stroke_fill=BROWN)
-    return p.img.resize((240, 64), Image.LANCZOS)
+def tab_picture(texts, lit, font):
+    """Two pages side by side on one bar, the page on show (0 left, 1 right)
+    lit orange, the other dim and ready for a tap."""
+    w, h, half = 420, 64, 210
+    p = Pic(w, h)
+    p.rect(0, 0, w, h, (30, 38, 86, 255), radius=22, outline=WHITE, width=4)
+    x0 = 6 if lit == 0 else half
+    p.rect(x0, 6, x0 + half - 6, h - 6, (255, 159, 28, 255), radius=17)
+    for i, text in enumerate(texts):
+        cx = half / 2 + 3 + i * (half - 6)
+        if i == lit:
+            p.text(cx, 31, text, 28 if font == CJK else 21, WHITE, font=font, stroke=1.5, stroke_fill=BROWN)
+        else:
+            p.text(cx, 31, text, 26 if font == CJK else 20, (170, 182, 235, 255), font=font)
+    return p.img.resize((w, h), Image.LANCZOS)
 
 
 def write_plist(path, texture, frames):

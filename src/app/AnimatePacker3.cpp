@@ -61,18 +61,18 @@ engine::Animate* AnimatePacker3::getAnimate(const char* pack, const char* name) 
     return engine::Animate::create(animation);
 }
 
-void AnimatePacker3::loadAnimations(const char* xmlFile) {
-    if (!xmlFile || !*xmlFile) {
-        engine::log("AnimatePacker3: no pack file named");
-        return;
-    }
-    const std::string file = xmlFile;
+bool AnimatePacker3::readPack(const std::string& xmlFile, PackContents& out, std::string& error) {
+    out = PackContents();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string text = files->getStringFromFile(file);
+    if (!files->isFileExist(xmlFile)) {
+        error = "is missing";
+        return false;
+    }
+    const std::string text = files->getStringFromFile(xmlFile);
     tinyxml2::XMLDocument doc;
     if (text.empty() || doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {
-        engine::log("AnimatePacker3: cannot read pack %s", file.c_str());
-        return;
+        error = "is not XML";
+        return false;
     }
     const tinyxml2::XMLElement* root = doc.RootElement();
 
@@ -83,9 +83,9 @@ void AnimatePacker3::loadAnimations(const char* xmlFile) {
         for (const tinyxml2::XMLElement* s = sheets->FirstChildElement(); s; s = s->NextSiblingElement()) {
             std::string sheet = trimmedText(s);
             if (sheet.empty())
-                engine::log("AnimatePacker3: %s: empty sheet name", file.c_str());
+                ++out.emptySheetNames;
             else
-                m_sheets.push_back(sheet);
+                out.sheets.push_back(sheet);
         }
     }
 
@@ -97,15 +97,32 @@ void AnimatePacker3::loadAnimations(const char* xmlFile) {
             animate.delay = static_cast<float>(std::strtod(trimmedText(a->FirstChildElement("delay")).c_str(), nullptr));
             for (const tinyxml2::XMLElement* f = a->FirstChildElement("spriteFrame"); f; f = f->NextSiblingElement())
                 animate.spriteFrames.push_back(trimmedText(f));
-            m_animates.push_back(std::move(animate));
+            out.animations.push_back(std::move(animate));
         }
     }
+    return true;
+}
+
+void AnimatePacker3::loadAnimations(const char* xmlFile) {
+    if (!xmlFile || !*xmlFile) {
+        engine::log("AnimatePacker3: no pack file named");
+        return;
+    }
+    const std::string file = xmlFile;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    PackContents pack;
+    std::string error;
+    if (!readPack(file, pack, error)) {
+        engine::log("AnimatePacker3: cannot read pack %s", file.c_str());
+        return;
+    }
+    for (int i = 0; i < pack.emptySheetNames; ++i) engine::log("AnimatePacker3: %s: empty sheet name", file.c_str());
 
     // sheets are named relative to the pack's own folder, wherever the
     // search paths found it
     const std::string folder = folderOf(files->fullPathForFilename(file));
     engine::SpriteFrameCache* frameCache = engine::SpriteFrameCache::getInstance();
-    for (const std::string& sheet : m_sheets) {
+    for (const std::string& sheet : pack.sheets) {
         const std::string path = files->isAbsolutePath(sheet) ? sheet : folder + sheet;
         // every effect asks for its pack again: a sheet already registered
         // keeps its frames rather than being parsed once more
@@ -113,7 +130,7 @@ void AnimatePacker3::loadAnimations(const char* xmlFile) {
     }
 
     engine::AnimationCache* animationCache = engine::AnimationCache::getInstance();
-    for (const LTAnimate& animate : m_animates) {
+    for (const LTAnimate& animate : pack.animations) {
         if (animate.name.empty()) {
             engine::log("AnimatePacker3: %s: an animation without a name", file.c_str());
             continue;
@@ -136,7 +153,4 @@ void AnimatePacker3::loadAnimations(const char* xmlFile) {
         }
         animationCache->addAnimation(engine::Animation::createWithSpriteFrames(frames, delay, 1), animate.name);
     }
-
-    m_sheets.clear();
-    m_animates.clear();
 }

@@ -32,11 +32,18 @@ public:
     // and registers nothing; a frame its sheets lack is logged and skipped.
     void loadAnimations(const char* xmlFile);
 
+    // What a pack holds, read as loadAnimations reads it but without loading
+    // a sheet or registering an animation: its sheets as written (relative
+    // to the pack's folder), its animations, and how many sheet names were
+    // empty. False, with the reason, when the pack is missing or not XML.
+    struct PackContents {
+        std::vector<std::string> sheets;
+        std::vector<LTAnimate> animations;
+        int emptySheetNames = 0;
+    };
+    static bool readPack(const std::string& xmlFile, PackContents& out, std::string& error);
+
 private:
     AnimatePacker3() = default;
     friend class Singleton<AnimatePacker3>;
-
-    // only filled while a pack loads
-    std::vector<std::string> m_sheets;
-    std::vector<LTAnimate> m_animates;
 };

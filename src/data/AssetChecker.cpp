@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/AnimatePacker3.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/base/Log.h"
 #include "engine/particles/PropertyList.h"
@@ -121,6 +122,11 @@ void AssetChecker::indexSheets() {
     }
 }
 
+const std::map<std::string, std::vector<std::string>>& AssetChecker::sheetFrames() {
+    indexSheets();
+    return m_frameSheets;
+}
+
 void AssetChecker::checkSheet(const std::string& plist) {
     const Sheet& s = sheet(plist);
     if (!s.ok) {
@@ -212,6 +218,66 @@ void AssetChecker::checkExport(const std::string& file) {
             }
 }
 
+// the tables' folders ("xml/", "en_US/xml/", ...); the other XML files of
+// the tree are animation packs
+bool AssetChecker::isPack(const std::string& file) {
+    return endsWith(file, ".xml") && file.rfind("xml/", 0) != 0 && file.find("/xml/") == std::string::npos;
+}
+
+void AssetChecker::checkPack(const std::string& pack) {
+    AnimatePacker3::PackContents contents;
+    std::string error;
+    if (!AnimatePacker3::readPack(pack, contents, error)) {
+        report(pack, "pack", "cannot be read: " + error);
+        return;
+    }
+    if (contents.emptySheetNames > 0) report(pack, "plists", "names a sprite sheet with an empty name");
+    // the pack's sheets are named relative to its own folder
+    std::set<std::string> ownFrames;
+    for (const std::string& name : contents.sheets) {
+        const std::string plist = folderOf(pack) + name;
+        const Sheet& s = sheet(plist);
+        if (!s.ok) {
+            report(pack, "plists", "the sprite sheet " + quoted(plist) + (engine::FileUtils::getInstance()->isFileExist(plist)
+                                                                            ? " cannot be read: " + s.error
+                                                                            : " is missing"));
+            continue;
+        }
+        ownFrames.insert(s.frames.begin(), s.frames.end());
+    }
+    if (contents.animations.empty()) report(pack, "animations", "holds no animation");
+    for (const LTAnimate& a : contents.animations) {
+        const std::string rec = "animation " + (a.name.empty() ? std::string("(unnamed)") : a.name);
+        if (a.name.empty()) report(pack, rec, "has no name: the game skips it");
+        if (!(a.delay > 0)) report(pack, rec, "has no delay per frame: it takes no time");
+        if (a.spriteFrames.empty()) report(pack, rec, "shows no frame");
+        indexSheets();
+        for (const std::string& frame : a.spriteFrames) {
+            // a pack without sheets shows frames some other sheet brings
+            if (contents.sheets.empty() ? !m_frameSheets.count(frame) : !ownFrames.count(frame))
+                report(pack, rec,
+                       "shows the frame " + quoted(frame) +
+                           (contents.sheets.empty() ? ", which no sprite sheet has" : ", which none of the pack's sprite sheets has"));
+        }
+    }
+}
+
+void AssetChecker::expectPack(const std::string& pack, const std::string& animation, const std::string& file,
+                              const std::string& record) {
+    const std::string xml = pack + ".xml";
+    AnimatePacker3::PackContents contents;
+    std::string error;
+    if (!AnimatePacker3::readPack(xml, contents, error)) {
+        report(file, record, "the animation pack " + quoted(xml) + " " + (error == "is missing" ? error : "cannot be read: " + error));
+        return;
+    }
+    // with no name, the animation named like the pack's file
+    const std::string wanted = animation.empty() ? pack.substr(pack.find_last_of('/') + 1) : animation;
+    for (const LTAnimate& a : contents.animations)
+        if (a.name == wanted) return;
+    report(file, record, "the animation pack " + quoted(xml) + " has no animation " + quoted(wanted));
+}
+
 void AssetChecker::checkLayout(const std::string& layout) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::vector<LayoutAsset> assets;
@@ -259,6 +325,7 @@ void AssetChecker::checkTree() {
         if (endsWith(f, ".plist")) checkSheet(f);
         else if (endsWith(f, ".fnt")) checkFont(f);
         else if (endsWith(f, ".ExportJson") || (f.rfind("armature/", 0) == 0 && endsWith(f, ".json"))) checkExport(f);
+        else if (isPack(f)) checkPack(f);
     }
     for (const std::string& f : treeFiles())
         if (endsWith(f, ".csb")) checkLayout(f);

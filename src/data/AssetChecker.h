@@ -3,9 +3,10 @@
 // layout, armature and particle system its widgets name), every sprite
 // sheet (its texture, its frames), every bitmap font (its pages), every
 // armature export (its sheets, and the picture or frame of each display),
-// every particle system (its texture), and the files the game's code and
-// tables name (sounds, armatures, pictures), each with the file and the
-// record that names it.
+// every particle system (its texture), every animation pack (its sheets,
+// and each animation's frames and delay, read by AnimatePacker3), and the
+// files the game's code and tables name (sounds, armatures, animation
+// packs, pictures), each with the file and the record that names it.
 //
 // The tree is the asset root and every absolute search path (the scripts
 // that generate the art, under "src/", are not part of it); names are
@@ -39,11 +40,18 @@ public:
     // empty); its sheets and displays are checked with the tree.
     void expectArmature(const std::string& exportFile, const std::string& armature, const std::string& file,
                         const std::string& record);
+    // An animation pack ("game/animpacker/laser_light", without its ".xml")
+    // that must hold `animation`, or with an empty name the animation named
+    // like the pack's file, as AnimatePacker3::getAnimate looks it up.
+    void expectPack(const std::string& pack, const std::string& animation, const std::string& file,
+                    const std::string& record);
     // A frame some sprite sheet of the tree must hold.
     void expectFrame(const std::string& frame, const std::string& file, const std::string& record);
 
     // The files of the tree, relative to its roots (for tests and the log).
     const std::set<std::string>& treeFiles();
+    // Every frame of the tree's sprite sheets, with the sheets that hold it.
+    const std::map<std::string, std::vector<std::string>>& sheetFrames();
 
 private:
     struct Sheet {
@@ -70,6 +78,8 @@ private:
     void checkFont(const std::string& fnt);
     void checkExport(const std::string& file);
     void checkLayout(const std::string& layout);
+    static bool isPack(const std::string& file);
+    void checkPack(const std::string& pack);
 
     std::vector<ContentProblem>& m_problems;
     std::set<std::string> m_reported;  // "file\nrecord\nmessage": an included layout is reported once

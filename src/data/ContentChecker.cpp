@@ -21,7 +21,9 @@
 #include "data/XMLData.h"
 #include "data/XmlTable.h"
 #include "engine/platform/FileUtils.h"
+#include "screens/main/ScreenTexts.h"
 #include "services/GameArmatures.h"
+#include "services/GamePacks.h"
 #include "services/GameSounds.h"
 #include "services/GameText.h"
 #include "services/LocaleManager.h"
@@ -577,8 +579,12 @@ struct ContentChecker::Impl {
                 continue;
             }
             art.expectArmature(info.petfile, info.arname, "xml/petConfig.xml", record("pet", p.index));
-            if (!files->isFileExist(info.bulletRes) && !files->isFileExist(info.bulletRes + ".plist"))
-                report("xml/petConfig.xml", record("pet", p.index), "the bullet picture \"" + info.bulletRes + "\" is missing");
+            // a picture, or an animation pack the bullet plays (named without its ".xml")
+            const std::string& res = info.bulletRes;
+            if (res.size() > 4 && res.compare(res.size() - 4, 4, ".png") == 0)
+                art.expectFile(res, "xml/petConfig.xml", record("pet", p.index), "bullet picture");
+            else
+                art.expectPack(res, "", "xml/petConfig.xml", record("pet", p.index));
             if (p.index == 0 && p.price != 0)
                 report(file, rec, "is unlocked at the first launch, so its price of " + intToString(p.price) + " is never paid");
             if (p.index != 0 && (p.price <= 0 || (p.priceType != 3 && p.priceType != 4)))
@@ -620,6 +626,21 @@ struct ContentChecker::Impl {
                        "gives " + intToString(entry.second.num) + " of item " + intToString(entry.second.type));
     }
 
+    // A decorated button's label is the picture "res/btnText/<text>.png"
+    // named by a game text, in each language (an English device looks in
+    // "english/" first).
+    void checkButtonLabels(int textId, const std::string& file, const std::string& rec) {
+        auto found = GameText::getInstance()->getRows().find(textId);
+        if (found == GameText::getInstance()->getRows().end()) return;
+        for (const auto& [text, english] : {std::pair<std::string, bool>{found->second.zh, false}, {found->second.en, true}}) {
+            const std::string picture = "res/btnText/" + text + ".png";
+            if (text.empty() || files->isFileExist(picture) || (english && files->isFileExist("english/" + picture)))
+                continue;
+            report(file, rec, "the " + std::string(english ? "English" : "Chinese") + " button label picture " +
+                                  "\"" + picture + "\" (text " + intToString(textId) + ") is missing");
+        }
+    }
+
     // The gift bags: what each offer holds, its price, and the pictures and
     // armatures its button and dialog show.
     void checkGiftBags() {
@@ -644,6 +665,8 @@ struct ContentChecker::Impl {
             // the button's caption
             if (!GameText::getInstance()->getRows().count(5000 + sid))
                 report(file, rec, "the button's caption, text " + intToString(5000 + sid) + ", is not in xml/gameText.xml");
+            else
+                checkButtonLabels(5000 + sid, file, rec);
             int contents = 0;
             for (const tinyxml2::XMLAttribute* a = row->FirstAttribute(); a; a = a->Next()) {
                 const std::string name = a->Name();
@@ -1009,6 +1032,13 @@ struct ContentChecker::Impl {
         if (!english) {
             checkGameTexts(pets);
             checkGiftBags();
+            // the hub's small buttons
+            for (int id : {ScreenTexts::LabelAchievement, ScreenTexts::LabelRanking, ScreenTexts::LabelVideo,
+                           ScreenTexts::LabelShare}) {
+                if (!GameText::getInstance()->getRows().count(id))
+                    report("xml/gameText.xml", record("text", id), "is missing: a hub button's label picture is named by it");
+                checkButtonLabels(id, "src/screens/main/ScreenTexts.h", record("label text", id));
+            }
         }
     }
 
@@ -1039,12 +1069,30 @@ struct ContentChecker::Impl {
                 std::snprintf(picture, sizeof(picture), "game/bonus/bonus_%d.png", item);
                 expectFile(picture, "game/bonus", record("item", item), "drop picture");
             }
+        // the level panel and the pause and win screens show each task's
+        // award by its picture (a weapon by the weapon's own)
+        std::set<int> awarded;
+        for (const LevelData& l : levels)
+            for (const GameTaskAwardInfo& task : l.config.tasks)
+                for (const ItemChance& award : task.awards) awarded.insert(award.itemID);
+        for (int item : awarded)
+            if (knownItem(item) && item != 13)
+                expectFile("game/bonus/bonus_" + intToString(item) + ".png", "game/bonus", record("item", item),
+                           "award picture");
+        // what a dropped item plays while it flies to the resource bar
+        for (int item : items)
+            if (knownItem(item)) art.expectPack(GamePacks::bonusGlint(item), "", "src/services/GamePacks.h", record("glint of item", item));
         const std::vector<PetRow> pets = loadPets();
         pass(pets, sentMonsters);
         art.checkTree();
         for (const char* sound : GameSounds::all()) art.expectFile(sound, "src/services/GameSounds.h", "sound", "sound");
         for (const GameArmatures::Named& a : GameArmatures::all())
             art.expectArmature(a.file, a.name, "src/services/GameArmatures.h", std::string("armature ") + a.name);
+        for (const GamePacks::Named& p : GamePacks::all()) {
+            const std::string pack = p.pack;
+            const std::string animation = *p.animation ? p.animation : pack.substr(pack.find_last_of('/') + 1);
+            art.expectPack(pack, p.animation, "src/services/GamePacks.h", "animation " + animation);
+        }
         walkCampaign(pets);
         checkPieceBudgets();
         const Snapshot zh = snapshot(pets);

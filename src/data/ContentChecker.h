@@ -8,7 +8,10 @@
 // - cross-references the game follows today: the monsters, weapons, skills,
 //   tasks, pets and skins the levels and tables name, the monster, role and
 //   pet armature files, the weapon pictures, the drop pictures of every item
-//   a level drops or awards, the pets' bullet pictures;
+//   a level drops or awards, the pets' bullet pictures and animation packs;
+// - the art, through AssetChecker: every layout, sprite sheet, bitmap font,
+//   armature export, particle system and animation pack of the tree, and
+//   the sounds and effect armatures the code names in one place;
 // - every text in both languages: task texts rendered with each level's
 //   arguments (nothing empty, no "?", "%s", "%d" or "nil" left, the numbers
 //   and names the judging uses shown, no comparison the judging does not

@@ -10,6 +10,7 @@
 #include "battle/gameover/GameOver_Win.h"
 #include "data/GameConfig.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 
@@ -64,6 +65,20 @@ protected:
         s.tollgateIndex = level;
         return s;
     }
+    // every task row of the list starts "N. " in English and "N、" in
+    // Chinese: none of the task's own digits runs into its number
+    void expectNumberedRows(const char* listName) {
+        auto* list = find<ui::ListView>(listName);
+        ASSERT_NE(list, nullptr) << listName;
+        ASSERT_FALSE(list->getItems().empty()) << listName;
+        int n = 0;
+        for (ui::Widget* item : list->getItems()) {
+            auto* content = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(item, "BitmapFontLabel_taskitem_content");
+            ASSERT_NE(content, nullptr);
+            const std::string prefix = std::to_string(++n) + (std::string(GetParam()) == "en" ? ". " : "、");
+            EXPECT_EQ(content->getString().rfind(prefix, 0), 0u) << listName << ": " << content->getString();
+        }
+    }
     const Vec2 kBeside{20, 1150};
 };
 
@@ -82,11 +97,19 @@ TEST_P(GameOverScreenshotTest, EachOverlayOverARunningBattle) {
     auto* caption = find<ui::TextWidgetBase>("Text_win_title");
     ASSERT_NE(caption, nullptr);
     EXPECT_FALSE(caption->getString().empty());
+    // the tab names both pages and lights the one on show, after every tap
+    EXPECT_EQ(litTabHalf(find("Image_win_tab")), 0) << "the clearing reward";
     screenshot(shot("win"));
     tapNamed("Image_win_tab");
     EXPECT_TRUE(win->getAwardPanel()->isVisible());
     EXPECT_FALSE(win->getNormalPanel()->isVisible());
+    frames(1);
+    EXPECT_EQ(litTabHalf(find("Image_win_tab")), 1) << "the extra tasks";
+    expectNumberedRows("ListView_awarding");
     screenshot(shot("win-tasks"));
+    tapNamed("Image_win_tab");
+    frames(1);
+    EXPECT_EQ(litTabHalf(find("Image_win_tab")), 0) << "back to the clearing reward";
     win->removeFromParent();
 
     // lose: the sad cat, the tips, leave, retry and the video
@@ -103,6 +126,7 @@ TEST_P(GameOverScreenshotTest, EachOverlayOverARunningBattle) {
     seconds(0.6f);
     ASSERT_EQ(battle->getGameState(), GameState::Paused);
     expectPanel();
+    expectNumberedRows("ListView_pause_task");
     screenshot(shot("pause"));
     const int mint = config()->getCurrentMint();
     tapNamed("Button_pause_home");

@@ -161,7 +161,8 @@ TEST_F(LevelPanelTest, TasksRewardsAndCompletionMarks) {
         EXPECT_EQ(mark->isVisible(), desc.id == 7) << desc.id;
         auto* content = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(row, "BitmapFontLabel_taskitem_content");
         ASSERT_NE(content, nullptr);
-        EXPECT_EQ(content->getString(), std::to_string(i + 1) + "." + desc.desc);
+        // "2、39秒内通关": the mark keeps the task's own digits off its number
+        EXPECT_EQ(content->getString(), std::to_string(i + 1) + "、" + desc.desc);
     }
 
     // level 1-2: three clearing rewards, no warning

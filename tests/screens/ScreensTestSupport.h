@@ -218,6 +218,20 @@ protected:
         frames(1);
     }
 
+    // Which half of a two-page tab is lit orange on the last frame drawn
+    // (0 the left, 1 the right), -1 when neither or both are.
+    int litTabHalf(engine::Node* tab) {
+        if (!tab) return -1;
+        auto orange = [this, tab](float x) {
+            const engine::Size size = tab->getContentSize();
+            const engine::Vec2 at = tab->convertToWorldSpace(engine::Vec2(size.width * x, size.height / 2));
+            const engine::Color4B c = m_backend->getSoftwareRenderer().getPixelAtDesign(at);
+            return c.r > 200 && c.g > 110 && c.g < 200 && c.b < 90;
+        };
+        const bool left = orange(0.05f), right = orange(0.95f);  // beside the words
+        return left == right ? -1 : (left ? 0 : 1);
+    }
+
     engine::HeadlessBackend& backend() { return *m_backend; }
     RecordingStore& store() { return *m_store; }
     std::string m_language = "zh";

@@ -38,8 +38,12 @@ TEST_F(ScreenshotTest, StarMapAndPanel) {
     screenshot("starmap.png");
     layerOf<DuplicateChoiceScene>()->jumpTo(1, 2);
     seconds(0.5f);
+    // the tab names both pages and lights the one on show
+    EXPECT_EQ(litTabHalf(find("Image_tab")), 0) << "the level's information";
     screenshot("levelpanel.png");
     tapNamed("Image_tab");
+    frames(1);
+    EXPECT_EQ(litTabHalf(find("Image_tab")), 1) << "the extra tasks";
     screenshot("levelpanel_tasks.png");
 }
 

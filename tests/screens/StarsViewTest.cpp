@@ -122,20 +122,34 @@ TEST_F(StarsViewTest, TapsOnTheCentredStar) {
         float offset;
         bool enters;
         bool wobbles;
+        int winFirst;  // the star the word over the hub names, 0: no word
     };
     const Case cases[] = {
-        {"an unlocked star at rest", 1, 0.f, true, false},
-        {"the frontier star", 2, 0.02f, true, false},
-        {"off centre by 0.06: not entered", 1, 0.06f, false, true},
-        {"a locked star wobbles", 3, 0.f, false, true},
-        {"a locked star 6 does not wobble", 6, 0.f, false, false},
-        {"the placeholder does not wobble", 7, 0.f, false, false},
+        {"an unlocked star at rest", 1, 0.f, true, false, 0},
+        {"the frontier star", 2, 0.02f, true, false, 0},
+        {"off centre by 0.06: not entered", 1, 0.06f, false, true, 0},
+        {"a locked star wobbles and says why", 3, 0.f, false, true, 2},
+        {"a locked star 6 does not wobble but says why", 6, 0.f, false, false, 5},
+        {"the placeholder does not wobble", 7, 0.f, false, false, 0},
     };
     for (const Case& c : cases) {
         enterHub(c.shown);
         tapCentre(c.offset);
         // read before the next frame: entering a star replaces the hub
         EXPECT_EQ(stars->isAcceptingEnds(), !c.wobbles) << c.what;
+        auto* word = find<ui::TextWidgetBase>("star_locked_text");
+        EXPECT_EQ(word != nullptr, c.winFirst > 0) << c.what;
+        if (word && c.winFirst > 0) {
+            EXPECT_EQ(word->getString(), "先通关第" + std::to_string(c.winFirst) + "颗星球的所有关卡！") << c.what;
+            // a second tap does not stack a second word
+            if (!c.wobbles) {
+                tapCentre(0.f);
+                int words = 0;
+                for (Node* child : layerOf<GameMainScene>()->getChildren())
+                    words += child->getName() == StarsView::kLockedNotice;
+                EXPECT_EQ(words, 1) << c.what;
+            }
+        }
         if (c.wobbles) {
             frames(2);
             // releases are ignored while it wobbles (1.9 s)
@@ -149,6 +163,10 @@ TEST_F(StarsViewTest, TapsOnTheCentredStar) {
             EXPECT_TRUE(stars->isAcceptingEnds()) << c.what;
         }
         EXPECT_EQ(entered(), c.enters) << c.what;
+        if (c.winFirst > 0) {
+            seconds(3.f);
+            EXPECT_EQ(find("star_locked_text"), nullptr) << "the word fades away: " << c.what;
+        }
         TearDown();
         SetUp();
     }

@@ -117,15 +117,19 @@ TEXTS = {
     5118: ('Gift bags', '礼包'),
     5131: ('Clear reward', '通关奖励'),
     5132: ('No extra tasks on this level', '本关没有额外任务'),
+    # a task row's number before its text (no digit of the text may run into it)
+    5133: ('%d. ', '%d、'),
     5140: ('This gift level costs 10 fish. Go in?', '进入礼包关卡需要10个鱼干，确定吗？'),
     5141: ('Level %d', '第%d关'),
     5142: ('World %d', '第%d颗星球'),
     5143: ('A gift level: beat every monster for a rich reward!', '礼包关卡：打败所有怪物，赢取丰厚奖励！'),
+    # a tap on a star still shut: the star before it is to be won first
+    5145: ('Win every level of World %d first!', '先通关第%d颗星球的所有关卡！'),
     5144: ('Weapons worn', '出战武器'),
     # the desktop's stand-in for a rewarded video, and the rankings' own row
     5150: ('Rewarded video', '奖励视频'),
     5151: ('Reward in %d s', '%d秒后获得奖励'),
-    5152: ('best:%d', '最佳：%d'),
+    5152: ('Best: %d', '最佳：%d'),
 }
 
 # The pets screen: the pets' descriptions (the pet table's desc).

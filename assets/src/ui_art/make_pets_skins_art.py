@@ -260,15 +260,16 @@ def cat_home():
         banner(C + "catname%d.png" % sid, zh, CJK, w=300, fill=rim, edge=(90, 40, 20, 255))
         banner("english/" + C + "catname%d.png" % sid, en, BOLD, w=300, fill=rim, edge=(90, 40, 20, 255))
 
+    # the choose and chosen buttons serve every skin: a paw, not one cat's face
     def choose(p, x, y):
         p.circle(x - 30, y, 30, (255, 255, 255, 60), outline=WHITE, width=5)
-        cat_face(p, x - 30, y + 4, 52, 1)
+        icon_paw(p, x - 30, y + 2, 44)
         p.poly([(x + 14, y - 18), (x + 40, y), (x + 14, y + 18)], WHITE)
         p.poly([(x + 40, y - 18), (x + 66, y), (x + 40, y + 18)], WHITE)
     pill(C + "choice.png", 260, 104, ORANGE, BROWN, choose)
 
     def chosen(p, x, y):
-        cat_face(p, x - 40, y + 4, 52, 1)
+        icon_paw(p, x - 40, y + 2, 60)
         check(p, x + 34, y + 2, 60)
     pill(C + "choiced.png", 260, 104, MINT, DARK_MINT, chosen)
     pill(C + "lock.png", 260, 104, (120, 128, 150, 255), (60, 64, 80, 255),

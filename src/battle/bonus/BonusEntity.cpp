@@ -16,6 +16,7 @@
 #include "engine/render/Animate.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/LoadingBar.h"
+#include "services/GamePacks.h"
 
 using namespace engine;
 
@@ -93,10 +94,8 @@ void BonusEntity::start() {
 }
 
 void BonusEntity::startGlint() {
-    char pack[48];
-    std::snprintf(pack, sizeof pack, "game/animpacker/eff_bonus_%d", m_bonusType);
     // a missing glint leaves the still picture
-    if (Animate* glint = AnimatePacker3::getInstance()->getAnimate(pack))
+    if (Animate* glint = AnimatePacker3::getInstance()->getAnimate(GamePacks::bonusGlint(m_bonusType).c_str()))
         if (m_sprite) m_sprite->runAction(RepeatForever::create(glint));
 }
 

@@ -5,6 +5,7 @@
 
 #include "battle/bullets/BulletBase.h"
 #include "engine/base/Ref.h"
+#include "services/GamePacks.h"
 #include "services/GameSounds.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ public:
 
     static constexpr const char* kFlySound = GameSounds::kMissileFly;
     static constexpr const char* kBoomSound = GameSounds::kMissileBomb;
-    static constexpr const char* kBoomAnimation = "game/animpacker/missile_boom";
+    static constexpr const char* kBoomAnimation = GamePacks::kMissileBoom;
 
 protected:
     // Attack tests off, hidden; in a battle: the sound and an area effect

@@ -11,6 +11,7 @@
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Sprite.h"
+#include "services/GamePacks.h"
 
 using namespace engine;
 
@@ -35,7 +36,7 @@ bool BulletLaser::init(const BulletInfo& info) {
     addChild(m_beam, 1);
     m_beamHeight = m_beam->getContentSize().height;
 
-    m_glow = animatedPicture("game/animpacker/laser_effect");
+    m_glow = animatedPicture(GamePacks::kLaserGlow);
     if (m_glow) addChild(m_glow, 2);
 
     m_spark = Sprite::create();
@@ -123,7 +124,7 @@ void BulletLaser::attacking(Entity* target) {
         m_spark->setPosition(Vec2(0, distance));
         m_spark->setVisible(true);
         m_spark->stopAllActions();
-        if (Animate* once = AnimatePacker3::getInstance()->getAnimate("game/animpacker/laser_hitted"))
+        if (Animate* once = AnimatePacker3::getInstance()->getAnimate(GamePacks::kLaserHit))
             m_spark->runAction(once);
     }
     m_hitFlag = true;

@@ -11,6 +11,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/render/Sprite.h"
+#include "services/GamePacks.h"
 #include "services/GameSounds.h"
 
 using namespace engine;
@@ -135,7 +136,7 @@ void BulletTorpedo::attacking(Entity* target) {
         AOEInfo info;
         info.attNum = burstAttack();
         info.id = getWeaponID();
-        info.name = "game/animpacker/eff_torpedo_bomb";
+        info.name = GamePacks::kTorpedoBomb;
         if (AOEEntity* aoe = AOEEntity::create(info)) {
             aoe->setPosition(getPosition());
             if (Node* layer = battle->getLogicLayer()) layer->addChild(aoe, 10);

@@ -20,6 +20,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "services/GamePacks.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
@@ -28,16 +29,15 @@ namespace {
 
 constexpr int kEffectZ = 100;
 constexpr int kBubbleMonsterID = 53;
-constexpr const char* kIcePack = "game/animpacker/effect_ice_piece";
 constexpr const char* kIceSheet = "game/animpacker/effect_ice_piece.plist";
 
 const char* packOf(EffectType type) {
     switch (type) {
-    case EffectType::BulletBoom: return "game/animpacker/bullet_boom";
-    case EffectType::BulletCollision: return "game/animpacker/bullet_collision";
-    case EffectType::MissileBoom: return "game/animpacker/missile_boom";
-    case EffectType::MissileEffect: return "game/animpacker/missile_effect";
-    case EffectType::MeteoriteBoom: return "game/animpacker/eff_meteorite_boom";
+    case EffectType::BulletBoom: return GamePacks::kBulletBoom;
+    case EffectType::BulletCollision: return GamePacks::kBulletCollision;
+    case EffectType::MissileBoom: return GamePacks::kMissileBoom;
+    case EffectType::MissileEffect: return GamePacks::kMissileEffect;
+    case EffectType::MeteoriteBoom: return GamePacks::kMeteoriteBoom;
     default: return nullptr;
     }
 }
@@ -146,7 +146,7 @@ void EffectManager::playMonsterDead(const Vec2& position, Node* parent) {
     Sprite* puff = Sprite::create();
     puff->setPosition(position);
     parent->addChild(puff, kEffectZ);
-    puff->runAction(Sequence::create(animationOf("game/animpacker/monster_dead_texture"), RemoveSelf::create()));
+    puff->runAction(Sequence::create(animationOf(GamePacks::kMonsterDead), RemoveSelf::create()));
 
     // the particles come a little later, and even when the puff is shorter
     // than that wait: a carrier of their own waits for them
@@ -214,7 +214,7 @@ void EffectManager::playBossDeath(const Vec2& position, Node* parent) {
         blast->setScale(uniform(1.4f, 1.9f));
         parent->addChild(blast, kEffectZ);
         blast->runAction(Sequence::create(DelayTime::create(uniform(0.f, 0.5f)),
-                                          animationOf("game/animpacker/effect_bossdead"), RemoveSelf::create()));
+                                          animationOf(GamePacks::kBossDead), RemoveSelf::create()));
     }
 }
 
@@ -226,7 +226,7 @@ void EffectManager::playGhost(const Vec2& position, Node* parent) {
     ghost->setScale(0.f);
     ghost->setOpacity(0);
     parent->addChild(ghost, kEffectZ);
-    if (Animate* animate = AnimatePacker3::getInstance()->getAnimate("game/animpacker/eff_ghost"))
+    if (Animate* animate = AnimatePacker3::getInstance()->getAnimate(GamePacks::kGhost))
         ghost->runAction(RepeatForever::create(animate));
     ghost->runAction(Spawn::create(ScaleTo::create(1.0f, 1.f), FadeIn::create(0.7f)));
     ghost->runAction(RepeatForever::create(
@@ -272,7 +272,7 @@ void EffectManager::playArmedEffect(IceEffect effect, const Vec2& position, Node
         block->setName(sized("%s_ice_breaking", target));
         const std::string animation = sized("%s_ice_piece", target);
         block->runAction(Sequence::create(ShakeAction::createWithStrength(0.15f, 10.f, 0.f), DelayTime::create(0.05f),
-                                          animationOf(kIcePack, animation.c_str()), CallFunc::create(callEnd),
+                                          animationOf(GamePacks::kIcePieces, animation.c_str()), CallFunc::create(callEnd),
                                           RemoveSelf::create()));
         return;
     }
@@ -305,10 +305,10 @@ void EffectManager::playArmedEffect(IceEffect effect, const Vec2& position, Node
         if (cw3) {
             const Size size = target->getContentSize();
             addParticle(crackle, "game/particle/cw3xx.plist", Vec2(size.width / 2, size.height / 2), 99);
-            animation = animationOf("game/animpacker/effect_electronic_cw3");
+            animation = animationOf(GamePacks::kElectronicCw3);
         } else {
             const std::string animationName = sized("effect_electronic_%s", target);
-            animation = animationOf("game/animpacker/effect_electronic", animationName.c_str());
+            animation = animationOf(GamePacks::kElectronic, animationName.c_str());
         }
         crackle->runAction(Sequence::create(Repeat::create(animation, 2), CallFunc::create(callEnd),
                                             RemoveSelf::create()));

@@ -64,7 +64,10 @@ bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Nod
                 num->setString("+" + std::to_string(desc.awards[0].num));
         }
         const GameTaskInfo task(desc.id, desc.args);
-        if (done.count(task) || tasks->getAwardInfo(task)) {
+        // a task decided at the win (within the time, say) is not met while
+        // the battle still runs, however well it goes so far
+        const bool metNow = tasks->getAwardInfo(task) && !GameTaskManager::isDecidedAtTheWin(task.id);
+        if (done.count(task) || metNow) {
             if (mark) mark->setVisible(true);
             // the stamp takes the reward's corner, as on the level panel
             if (mark && award) award->setVisible(false);
@@ -76,7 +79,7 @@ bool GameOverPauseContentView_Normal::init(const TollgatePosition& position, Nod
                 // the reward or its stamp keeps its corner, as on the level panel
                 label->setMaxLineWidth(GameTaskContentView::kTaskTextWidth / std::max(0.1f, content->getScaleX()));
             }
-            content->setString(std::to_string(n + 1) + "." + desc.desc);
+            content->setString(GameTaskContentView::numberedTask(n + 1, desc.desc));
         }
         ui::Layout* cell = ui::Layout::create();
         cell->setContentSize(Size(500, 80));

@@ -87,7 +87,9 @@ bool GameOver_Win::init(const TollgateSettlement& settlement) {
         tab->addTouchEventListener([this](Ref* sender, ui::Widget::TouchEventType type) {
             tabChanged(dynamic_cast<Node*>(sender), static_cast<int>(type));
         });
-        translatePicture(tab, kTaskFolder, "gametask_level_information.png");
+        // the tab lights the page on show, as after every tap: the level's
+        // information first
+        translatePicture(tab, kTaskFolder, "gametask_extra_mission.png");
     }
     m_normalPanel = seek<ui::Widget>(m_layout, "Panel_normal");
     m_normalList = seek<ui::ListView>(m_normalPanel, "ListView_normal");
@@ -250,7 +252,7 @@ void GameOver_Win::initAwd(Node* panel, TollgateSettlement settlement) {
                 // the reward or its stamp keeps its corner, as on the level panel
                 label->setMaxLineWidth(GameTaskContentView::kTaskTextWidth / std::max(0.1f, content->getScaleX()));
             }
-            content->setString(std::to_string(n) + "." + desc.desc);
+            content->setString(GameTaskContentView::numberedTask(n, desc.desc));
         }
         m_awardList->pushBackCustomItem(wrap(node, Size(500, 80)));
     }

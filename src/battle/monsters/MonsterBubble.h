@@ -11,6 +11,7 @@
 
 #include "battle/monsters/MonsterBase.h"
 #include "engine/base/Ref.h"
+#include "services/GamePacks.h"
 
 namespace engine {
 class Sprite;
@@ -20,8 +21,8 @@ class MonsterBubble : public MonsterBase {
 public:
     enum class BubbleState : int { None = 0, Idle = 1, Attach = 2, Attached = 3, Burst = 4 };
 
-    static constexpr const char* kPack = "game/animpacker/effect_bubble";
-    static constexpr const char* kAttachAnimation = "effect_bubble_attach";
+    static constexpr const char* kPack = GamePacks::kBubble;
+    static constexpr const char* kAttachAnimation = GamePacks::kBubbleAttach;
     static constexpr const char* kCaughtFrame = "effect_bubble_0009.png";
     static constexpr int kHealth = 2;
 

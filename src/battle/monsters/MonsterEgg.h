@@ -7,6 +7,7 @@
 
 #include "battle/monsters/MonsterBase.h"
 #include "engine/base/Ref.h"
+#include "services/GamePacks.h"
 
 namespace engine {
 class Sprite;
@@ -18,7 +19,7 @@ public:
 
     static constexpr const char* kSheet = "game/monster/monster_egg.plist";
     static constexpr const char* kFrame = "monster_egg_000.png";
-    static constexpr const char* kHatchPack = "game/monster/monster_egg";
+    static constexpr const char* kHatchPack = GamePacks::kEggHatch;
     static constexpr float kLifeSeconds = 20.0f;
 
     static MonsterEgg* create(const MonsterInfo& info);

@@ -8,6 +8,7 @@
 
 #include "battle/monsters/MonsterBase.h"
 #include "engine/base/Ref.h"
+#include "services/GamePacks.h"
 #include "services/GameSounds.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class MonsterHostage : public MonsterBase {
 public:
     static constexpr float kRescueSeconds = 8.0f;
     static constexpr const char* kGlowName = "effect_lighting";
-    static constexpr const char* kGlowPack = "game/animpacker/effect_lighting";
+    static constexpr const char* kGlowPack = GamePacks::kHostageGlow;
     static constexpr const char* kDeadSound = GameSounds::kHostageDead;
 
     static MonsterHostage* create(const MonsterInfo& info);

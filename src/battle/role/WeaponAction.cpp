@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "services/GameArmatures.h"
+#include "services/GamePacks.h"
 #include "services/GameSounds.h"
 
 using namespace engine;
@@ -196,7 +197,7 @@ void WeaponNumberalAction::shotAction(Entity* shooter, Vec2 v) {
 
 // --- laser ---
 
-WeaponLaserAction::WeaponLaserAction() : WeaponAction(BulletInfo::TypeLaser, "game/animpacker/laser_light") {}
+WeaponLaserAction::WeaponLaserAction() : WeaponAction(BulletInfo::TypeLaser, GamePacks::kLaserBeam) {}
 
 void WeaponLaserAction::shotAction(Entity* shooter, Vec2 v) {
     auto* role = dynamic_cast<WeaponShooter*>(shooter);
@@ -300,7 +301,7 @@ void WeaponTorpedoAction::shotAction(Entity* shooter, Vec2 v) {
 // --- electromagnetic ---
 
 WeaponElectromagneticAction::WeaponElectromagneticAction()
-    : WeaponAction(BulletInfo::TypeElectromagnetic, "game/animpacker/bullet_electronic") {}
+    : WeaponAction(BulletInfo::TypeElectromagnetic, GamePacks::kElectromagnetic) {}
 
 void WeaponElectromagneticAction::shotAction(Entity* shooter, Vec2 v) {
     if (!shooter) return;

@@ -50,3 +50,7 @@ bool GameTaskManager::getAwardInfo(const GameTaskInfo& info) const {
 }
 
 void GameTaskManager::clearGameTask() { m_tasks.clear(); }
+
+bool GameTaskManager::isDecidedAtTheWin(int id) {
+    return id == TaskBlood || id == TaskSpecifyWeapon || id == TaskComlishTime;
+}

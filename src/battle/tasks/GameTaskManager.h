@@ -44,6 +44,12 @@ public:
     bool getAwardInfo(const GameTaskInfo& info) const;
     void clearGameTask();
 
+    // Whether a task of that id is only decided when the level is won (the
+    // health at the win, shooting only one weapon, winning within the time):
+    // met so far is not met yet, so a view in the middle of the battle shows
+    // it open.
+    static bool isDecidedAtTheWin(int id);
+
     size_t getTaskCount() const { return m_tasks.size(); }
     // The tasks in the order they were added.
     const std::vector<engine::RefPtr<GameTaskEntity>>& getTasks() const { return m_tasks; }

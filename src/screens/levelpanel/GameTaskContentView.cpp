@@ -19,6 +19,7 @@
 #include "screens/dialogs/ScreenUi.h"
 #include "screens/dialogs/ToUtf8.h"
 #include "screens/main/ScreenTexts.h"
+#include "services/GameText.h"
 #include "services/LocaleManager.h"
 
 using namespace engine;
@@ -71,6 +72,10 @@ void GameTaskContentView::translateStatic(Node* widget, const std::string& dir, 
         return;
     }
     locale->translateStatic(widget, dir, file);
+}
+
+std::string GameTaskContentView::numberedTask(int number, const std::string& text) {
+    return replaceFirstNumber(ScreenTexts::get(ScreenTexts::TaskRowNumber), number) + text;
 }
 
 void GameTaskContentView::wire(Node* parent) {
@@ -224,7 +229,7 @@ void GameTaskContentView_Normal::initListView() {
             }
             // set after the line width, so the widget takes the wrapped size
             // and its left edge stays at the row's margin
-            content->setString(std::to_string(number) + "." + desc.desc);
+            content->setString(numberedTask(number, desc.desc));
         }
         ui::Layout* cell = ui::Layout::create();
         cell->setContentSize(Size(500, 100));

@@ -36,6 +36,10 @@ public:
     // takes its corner, on this panel, the pause layer and the win layer.
     static constexpr float kTaskTextWidth = 370.f;
 
+    // A task row's text after its number, "2. Win within 39 seconds" or
+    // "2、39秒内通关": no digit of the text runs into the number.
+    static std::string numberedTask(int number, const std::string& text);
+
 protected:
     void wire(engine::Node* parent);
 

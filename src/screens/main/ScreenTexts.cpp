@@ -34,14 +34,16 @@ const std::map<int, std::pair<const char*, const char*>>& table() {
         {ScreenGiftBags, {"礼包", "Gift bags"}},
         {ClearReward, {"通关奖励", "Clear reward"}},
         {NoExtraTasks, {"本关没有额外任务", "No extra tasks on this level"}},
+        {TaskRowNumber, {"%d、", "%d. "}},
         {FishGateConfirm, {"进入礼包关卡需要10个鱼干，确定吗？", "This gift level costs 10 fish. Go in?"}},
         {Level, {"第%d关", "Level %d"}},
         {StarName, {"第%d颗星球", "World %d"}},
         {GiftLevel, {"礼包关卡：打败所有怪物，赢取丰厚奖励！", "A gift level: beat every monster for a rich reward!"}},
         {Weapons, {"出战武器", "Weapons worn"}},
+        {StarLocked, {"先通关第%d颗星球的所有关卡！", "Win every level of World %d first!"}},
         {VideoTitle, {"奖励视频", "Rewarded video"}},
         {VideoRewardIn, {"%d秒后获得奖励", "Reward in %d s"}},
-        {RankBest, {"最佳：%d", "best:%d"}},
+        {RankBest, {"最佳：%d", "Best: %d"}},
     };
     return texts;
 }

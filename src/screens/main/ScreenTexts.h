@@ -31,11 +31,13 @@ enum Id : int {
     ScreenGiftBags = 5118,
     ClearReward = 5131,
     NoExtraTasks = 5132,
+    TaskRowNumber = 5133,  // "%d. " before a task row's text
     FishGateConfirm = 5140,
     Level = 5141,
     StarName = 5142,
     GiftLevel = 5143,
     Weapons = 5144,
+    StarLocked = 5145,     // "%d": the star to be won first
     VideoTitle = 5150,     // the desktop's stand-in for a rewarded video
     VideoRewardIn = 5151,
     RankBest = 5152,       // the player's own row of the rankings

@@ -241,17 +241,21 @@ void CatHomeLayer::changeShowCat(int sid) {
             // they fit the view, each wrapped so that it stays inside its
             // width once scaled; only what is still too long scrolls
             const float viewHeight = m_desc->getContentSize().height;
+            // an owned skin hides the fragments it took: only the description
+            // has to fit then
+            const bool needShown = !skin->checkComplete();
             float scale = 1.f;
             for (int step = 0; scale >= kSmallestDescScale; scale = 1.f - 0.05f * static_cast<float>(++step)) {
                 a->setMaxLineWidth(width / scale);
                 b->setMaxLineWidth(width / (kNeedScale * scale));
-                const float height = (a->getContentSize().height + kNeedScale * b->getContentSize().height + 15.f) * scale;
+                const float needHeight = needShown ? kNeedScale * b->getContentSize().height + 15.f : 0.f;
+                const float height = (a->getContentSize().height + needHeight) * scale;
                 if (height <= viewHeight || scale - 0.05f < kSmallestDescScale - 0.001f) break;
             }
             const int ha = static_cast<int>(a->getContentSize().height * scale);
             const int hb = static_cast<int>(b->getContentSize().height * kNeedScale * scale);
             const int gap = static_cast<int>(15.f * scale);
-            int total = ha + hb + gap;
+            int total = ha + (needShown ? hb + gap : 0);
             if (static_cast<int>(viewHeight) > total) total = static_cast<int>(viewHeight);
             m_desc->setInnerContainerSize(Size(width, static_cast<float>(total)));
             a->setScale(scale);

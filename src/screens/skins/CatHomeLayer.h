@@ -50,7 +50,7 @@ public:
     // The description and the fragments it takes: the second drawn larger,
     // both shrunk to fit the description's view, down to the smallest scale.
     static constexpr float kNeedScale = 1.2f;
-    static constexpr float kSmallestDescScale = 0.6f;
+    static constexpr float kSmallestDescScale = 0.7f;
     // The fragment caption and count: centred together on this x, this far apart.
     static constexpr float kFragmentRowCentre = 360.f;
     static constexpr float kFragmentRowGap = 24.f;

@@ -11,10 +11,14 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 #include "screens/main/GameMainScene.h"
+#include "screens/main/ScreenTexts.h"
 #include "screens/starmap/StarItem.h"
 #include "services/GameMusicTools.h"
 #include "services/GameSounds.h"
+#include "services/GameText.h"
 
 using namespace engine;
 
@@ -24,6 +28,37 @@ const Vec2 starPos[7] = {{360, 640}, {960, 1500}, {248, 971}, {-300, 200}, {162,
 
 namespace {
 const char* const kClickSound = GameSounds::kButtonClick;
+// star ids above this are the placeholders of the stars to come
+constexpr int kRealStars = 6;
+// the word about a shut star: under the star's title, over the hub's widgets
+const Vec2 kNoticePlace(360, 340);
+constexpr int kNoticeZ = 6;
+constexpr float kNoticeSeconds = 2.2f;
+}  // namespace
+
+void StarsView::showLockedNotice(int star) {
+    Node* host = getParent() ? getParent() : this;
+    host->removeChildByName(kLockedNotice);
+    auto* plate = Sprite::create("res/GameMainScene/notice_plate.png");
+    if (!plate) return;
+    plate->setName(kLockedNotice);
+    plate->setPosition(kNoticePlace);
+    const Size size = plate->getContentSize();
+    ui::Text* word = ui::Text::create(replaceFirstNumber(ScreenTexts::get(ScreenTexts::StarLocked), star - 1), "", 28);
+    if (word) {
+        word->setName("star_locked_text");
+        word->setTextColor(Color4B(255, 233, 168, 255));
+        word->setTextAreaSize(Size(size.width - 40.f, size.height));
+        word->setTextHorizontalAlignment(TextHAlignment::Center);
+        word->setTextVerticalAlignment(TextVAlignment::Center);
+        word->setPosition(Vec2(size.width / 2, size.height / 2));
+        plate->addChild(word);
+    }
+    host->addChild(plate, kNoticeZ);
+    plate->setCascadeOpacityEnabled(true);
+    plate->setOpacity(0);
+    plate->runAction(Sequence::create(FadeIn::create(0.15f), DelayTime::create(kNoticeSeconds), FadeOut::create(0.4f),
+                                      RemoveSelf::create()));
 }
 
 StarsView* StarsView::create() { return createAutoreleased<StarsView>(); }
@@ -199,6 +234,10 @@ void StarsView::onTouchesEnded(const std::vector<Touch*>& touches) {
             if (auto* hub = dynamic_cast<GameMainScene*>(getParent())) hub->itemCallBack(star);
             return;
         }
+        // a star still shut says why (the placeholders of the stars to come
+        // have their own title)
+        if (m_offset > -0.1f && m_offset < 0.1f && m_current >= maxStar() && m_current + 1 <= kRealStars)
+            showLockedNotice(m_current + 1);
         if (m_offset > -0.1f && m_offset < 0.1f && m_current <= 4) {
             m_acceptEnds = false;
             StarItem* item = getItem(m_current);

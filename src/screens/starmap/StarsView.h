@@ -1,7 +1,7 @@
 // The star selector on the hub: a carousel of seven places. A drag turns it,
 // a pinch zooms it (0.8 to 1.2), a release snaps it to the nearest star, and
 // a clean tap on the centred star enters it when it is unlocked (a locked
-// star wobbles instead).
+// star wobbles instead, and a word says which star to win first).
 #pragma once
 
 #include <map>
@@ -50,6 +50,11 @@ public:
     double getZoom() const { return m_zoom; }
     bool isAcceptingEnds() const { return m_acceptEnds; }
     StarItem* getItem(int index) const;
+
+    // The word a tap on a star still shut leaves over the hub: the star
+    // before it is to be won first. Node name "star_locked_notice".
+    static constexpr const char* kLockedNotice = "star_locked_notice";
+    void showLockedNotice(int star);
 
 private:
     // The place of item i for the current star.

@@ -1,5 +1,7 @@
 #include "screens/store/PromptLayer.h"
 
+#include <algorithm>
+
 #include "app/ButtonListenerAction.h"
 #include "battle/bonus/BarrierLayer.h"
 #include "engine/base/Log.h"
@@ -48,7 +50,10 @@ bool PromptLayer::init(int kind, const std::string& text) {
     addChild(root);
     if (auto* icon = ui::LayoutLoader::seekNodeByName<ui::ImageView>(root, "prompt_icon")) {
         icon->loadTexture(iconOf(kind));
-        if (kind == Weapon) icon->setScale(0.8f);
+        // every kind's picture as big as the head band holds
+        const Size size = icon->getContentSize();
+        const float longest = std::max(size.width, size.height);
+        if (longest > 0.f) icon->setScale(std::min(1.5f, kIconSide / longest));
     }
     if (auto* label = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(root, "prompt_text")) label->setString(text);
     if (auto* ok = ui::LayoutLoader::seekNodeByName<ui::Button>(root, "prompt_ok")) {

@@ -21,6 +21,9 @@ public:
 
     // The picture shown for a kind (an unknown kind shows the gold coin).
     static std::string iconOf(int kind);
+    // The longest side of that picture on screen: it sits in the panel's
+    // head band, which is 100 points high.
+    static constexpr float kIconSide = 90.f;
 
 private:
     int m_kind = 0;

@@ -27,6 +27,7 @@
 #include "screens/dialogs/PopDialog.h"
 #include "screens/dialogs/RoleUpLvDialog.h"
 #include "screens/store/PromptLayer.h"
+#include "services/GameText.h"
 #include "services/StoreData.h"
 #include "services/StoreData_Desktop.h"
 #include "engine/base/Log.h"
@@ -242,10 +243,12 @@ TEST_F(GameOverTest, AStampedTaskRowShowsTheStampInPlaceOfItsReward) {
     ASSERT_NE(list, nullptr);
     int stamped = 0, open = 0, row = 0;
     for (ui::Widget* item : list->getItems()) {
-        // the rows are numbered from 1, as on the level panel
+        // the rows are numbered from 1, as on the level panel, with a space
+        // between the number and the text ("2. 39 seconds" is no decimal)
         auto* content = ui::LayoutLoader::seekNodeByName<ui::TextWidgetBase>(item, "BitmapFontLabel_taskitem_content");
         ASSERT_NE(content, nullptr);
-        EXPECT_EQ(content->getString().rfind(std::to_string(++row) + ".", 0), 0u) << content->getString();
+        ASSERT_FALSE(GameText::getInstance()->isChineseDevice());
+        EXPECT_EQ(content->getString().rfind(std::to_string(++row) + ". ", 0), 0u) << content->getString();
         Node* mark = ui::LayoutLoader::seekNodeByName(item, "gametask_item_complete_1");
         Node* award = ui::LayoutLoader::seekNodeByName(item, "Node_award");
         ASSERT_NE(mark, nullptr);
@@ -265,6 +268,70 @@ TEST_F(GameOverTest, AStampedTaskRowShowsTheStampInPlaceOfItsReward) {
     }
     EXPECT_EQ(stamped, 1);
     EXPECT_EQ(open, 1);
+}
+
+TEST_F(GameOverTest, ATaskDecidedAtTheWinIsNotStampedWhileTheBattleRuns) {
+    // each level has one task met so far in the battle; the pause stamps it
+    // only when the win cannot undo it, the win layer stamps it either way
+    struct Case {
+        const char* what;
+        int task;
+        std::vector<int> args, event;
+        bool stampedOnPause;
+    };
+    const Case cases[] = {
+        {"win within 39 seconds, one second played", TaskComlishTime, {39}, {}, false},
+        {"health at the win, full so far", TaskBlood, {50}, {50}, false},
+        {"only the gatling, only the gatling so far", TaskSpecifyWeapon, {1}, {1}, false},
+        {"use the bomb once, used", TaskUseSkill, {1, 1}, {1}, true},
+        {"kill one monster, killed", TaskMonsterNum, {1}, {}, true},
+    };
+    int level = 20;  // a level of its own for each case: nothing recorded on it yet
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++level;
+        std::string args;
+        for (size_t i = 0; i < c.args.size(); ++i)
+            args += " taskarg" + std::to_string(i + 1) + "=\"" + std::to_string(c.args[i]) + "\"";
+        const std::string file = "<tollgate><object_0 mapID=\"1\" type=\"0\">"
+                                  "<task taskid=\"0\"><awarding itemID=\"4\" num=\"50\"/></task>"
+                                  "<task taskid=\"" + std::to_string(c.task) + "\"" + args +
+                                  "><awarding itemID=\"3\" num=\"5\"/></task></object_0>"
+                                  "<object index=\"1\" monsterID=\"1\" nextDelay=\"1\" startPosX=\"360,1000\"/></tollgate>";
+        ASSERT_TRUE(GameConfig::getInstance()->loadTollgateFromText(file));
+        GameTaskManager* tasks = GameTaskManager::getInstance();
+        tasks->clearGameTask();
+        const GameTaskInfo info(c.task, c.args);
+        tasks->AddGameTask(info, {{3, 5, 0.f}});
+        tasks->punish(static_cast<GameTaskID>(c.task), c.event.empty() ? nullptr : c.event.data(),
+                      static_cast<int>(c.event.size()));
+        ASSERT_TRUE(tasks->getAwardInfo(info)) << "the task is met so far";
+
+        auto stamped = [](GameOverBaseLayer* layer, const char* list) {
+            auto* rows = ui::LayoutLoader::seekNodeByName<ui::ListView>(layer, list);
+            EXPECT_NE(rows, nullptr);
+            if (!rows || rows->getItems().size() != 1u) return false;
+            Node* mark = ui::LayoutLoader::seekNodeByName(rows->getItems()[0], "gametask_item_complete_1");
+            Node* award = ui::LayoutLoader::seekNodeByName(rows->getItems()[0], "Node_award");
+            EXPECT_NE(mark, nullptr);
+            EXPECT_NE(award, nullptr);
+            if (!mark || !award) return false;
+            EXPECT_NE(mark->isVisible(), award->isVisible()) << "the coin or the stamp, never both";
+            return mark->isVisible();
+        };
+        GameOverBaseLayer* pause = show(of(TollgateSettlement::SettlementPause, 1, level));
+        ASSERT_NE(pause, nullptr);
+        EXPECT_EQ(stamped(pause, "ListView_pause_task"), c.stampedOnPause);
+        pause->removeFromParent();
+
+        TollgateSettlement s = win(1, level, 2, false);
+        s.awards.push_back(entry(c.task, c.args, {{3, 5, 0.f}}));
+        GameOverBaseLayer* won = show(s);
+        ASSERT_NE(won, nullptr);
+        EXPECT_TRUE(stamped(won, "ListView_awarding")) << "met at the win";
+        won->removeFromParent();
+        tasks->clearGameTask();
+    }
 }
 
 TEST_F(GameOverTest, FrontierMovesOnlyWhenTheFrontierLevelIsWon) {

@@ -3,6 +3,10 @@
 // done the guide never comes back; plus the step rules on small tables.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "battle/GamingScene.h"
 #include "battle/bullets/BulletNormal.h"
 #include "battle/entity/BulletPool.h"
@@ -110,14 +114,75 @@ protected:
         tapAt(at);
         return true;
     }
+
+    // One stretch of the tutorial: the guide is waited for (up to `wait`
+    // seconds; 0: it is there already) and its screen checked, `before`
+    // runs, the hand is followed to the saved step `until`, a moment later
+    // the guide points at `pointsAt`, and `then` does what the player or the
+    // game does next, with its checks. nullptr: not checked, nothing done.
+    struct Stretch {
+        float wait;
+        const char* screen;
+        std::function<void()> before;
+        int until;
+        const char* pointsAt;
+        std::function<void()> then;
+    };
+    void walk(const std::vector<Stretch>& stretches) {
+        for (const Stretch& s : stretches) {
+            SCOPED_TRACE("the stretch to step " + std::to_string(s.until));
+            if (s.wait > 0.f) waitForGuide(s.wait);
+            if (s.screen) {
+                ASSERT_EQ(guideScreen(), s.screen);
+            }
+            if (s.before) s.before();
+            if (HasFatalFailure()) return;
+            followUntil(s.until);
+            if (HasFatalFailure()) return;
+            if (s.pointsAt) {
+                seconds(0.3f);
+                ASSERT_NE(guide(), nullptr);
+                ASSERT_NE(guide()->getTarget(), nullptr);
+                EXPECT_EQ(guide()->getTarget()->getName(), s.pointsAt);
+            }
+            if (s.then) s.then();
+            if (HasFatalFailure()) return;
+        }
+    }
+    // The game closed as a phone closes it; only what was saved stays.
+    void closeGame() {
+        director()->end();
+        engine::Director::destroyInstance();
+        GameData::destroyInstance();
+        GameConfig::getInstance()->resetForTesting();
+        engine::Backend::setCurrent(&backend());
+    }
+    // ... and opened again on the same data folder.
+    void relaunch() {
+        closeGame();
+        launch();
+    }
+    // Follows the hand until the saved step reaches `until` (fails when the
+    // guide stops asking first).
+    void followUntil(int until) {
+        for (int i = 0; i < 80 && step() < until; ++i)
+            if (!followHand()) seconds(0.5f);
+        ASSERT_GE(step(), until);
+    }
+    // Runs frames until `done` says so (ten seconds at the most).
+    void waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 600 && !done(); ++i) frames(1);
+    }
+    template <class T>
+    T* waitFor() {
+        waitFor([this] { return layerOf<T>() != nullptr; });
+        return layerOf<T>();
+    }
 };
 
-// Follows the hand until the saved step reaches `until` (false when the
-// guide stops asking first).
-#define FOLLOW_UNTIL(until)                                                      \
-    for (int i = 0; i < 80 && step() < (until); ++i)                             \
-        if (!followHand()) seconds(0.5f);                                        \
-    ASSERT_GE(step(), (until))
+#define FOLLOW_UNTIL(until) \
+    followUntil(until);     \
+    if (HasFatalFailure()) return
 
 TEST_F(GuideTest, AFreshSaveFollowsTheHandIntoTheFirstBattleAndRefusesTapsBesideIt) {
     launch();
@@ -244,56 +309,43 @@ TEST_F(GuideTest, LevelTwoShowsTheRingAMonsterAndTheDropsAndItsWinLeadsHome) {
 
     GamingScene* battle = enterBattle(2);
     ASSERT_NE(battle, nullptr);
-    waitForGuide(2.f);  // a second in
-    ASSERT_EQ(guideScreen(), "GameFight");
-    EXPECT_EQ(battle->getGameState(), GameState::Paused);
-    FOLLOW_UNTIL(52);
-    seconds(0.3f);
-    ASSERT_NE(guide(), nullptr);
-    ASSERT_NE(guide()->getTarget(), nullptr);
-    EXPECT_EQ(guide()->getTarget()->getName(), "Image_weapon1");
-    FOLLOW_UNTIL(54);
-
-    // the next monster down stops
-    waitForGuide(15.f);
-    ASSERT_EQ(guideScreen(), "GameFight");
-    FOLLOW_UNTIL(55);
-    seconds(0.3f);
-    ASSERT_NE(guide(), nullptr);
-    ASSERT_NE(guide()->getTarget(), nullptr);
-    EXPECT_EQ(guide()->getTarget()->getName(), "monsterguide1");
-    FOLLOW_UNTIL(57);
-    seconds(0.2f);
-    EXPECT_EQ(battle->getGameState(), GameState::Playing);
-
-    // 7 s after a monster is shot, the word on drops
-    Monster* target = nullptr;
-    for (Entity* e : battle->getEnemyList())
-        if ((target = dynamic_cast<Monster*>(e))) break;
-    ASSERT_NE(target, nullptr);
-    target->defense(playerBullet(100000));
-    seconds(6.5f);
-    EXPECT_EQ(guide(), nullptr);
-    waitForGuide(1.f);
-    ASSERT_EQ(guideScreen(), "GameFight");
-    FOLLOW_UNTIL(59);
-    seconds(0.2f);
-    EXPECT_EQ(battle->getGameState(), GameState::Playing);
-
-    // the win: back through the map to the hub
-    battle->changeState(GameState::WinDelay);
-    for (int i = 0; i < 600 && !find("GameOverWinLayer"); ++i) frames(1);
-    waitForGuide(10.f);
-    ASSERT_EQ(guideScreen(), "GameOverWinLayer");
-    FOLLOW_UNTIL(61);
-    for (int i = 0; i < 600 && !layerOf<DuplicateChoiceScene>(); ++i) frames(1);
-    waitForGuide(2.f);
-    ASSERT_EQ(guideScreen(), "DuplicateChoiceScene");
-    FOLLOW_UNTIL(63);
-    for (int i = 0; i < 600 && !layerOf<GameMainScene>(); ++i) frames(1);
-    waitForGuide(2.f);
-    EXPECT_EQ(guideScreen(), "GameMainScene");
-    EXPECT_EQ(step(), 63);
+    walk({
+        // a second in, the battle stops for the weapon ring
+        {2.f, "GameFight", [battle] { EXPECT_EQ(battle->getGameState(), GameState::Paused); }, 52, "Image_weapon1",
+         nullptr},
+        {0.f, nullptr, nullptr, 54, nullptr, nullptr},
+        // the next monster down stops
+        {15.f, "GameFight", nullptr, 55, "monsterguide1", nullptr},
+        {0.f, nullptr, nullptr, 57, nullptr,
+         [&] {
+             seconds(0.2f);
+             EXPECT_EQ(battle->getGameState(), GameState::Playing);
+             // 7 s after a monster is shot, the word on drops
+             Monster* target = nullptr;
+             for (Entity* e : battle->getEnemyList())
+                 if ((target = dynamic_cast<Monster*>(e))) break;
+             ASSERT_NE(target, nullptr);
+             target->defense(playerBullet(100000));
+             seconds(6.5f);
+             EXPECT_EQ(guide(), nullptr);
+         }},
+        {1.f, "GameFight", nullptr, 59, nullptr,
+         [&] {
+             seconds(0.2f);
+             EXPECT_EQ(battle->getGameState(), GameState::Playing);
+             // the win: back through the map to the hub
+             battle->changeState(GameState::WinDelay);
+             waitFor([this] { return find("GameOverWinLayer") != nullptr; });
+         }},
+        {10.f, "GameOverWinLayer", nullptr, 61, nullptr, [&] { waitFor<DuplicateChoiceScene>(); }},
+        {2.f, "DuplicateChoiceScene", nullptr, 63, nullptr,
+         [&] {
+             waitFor<GameMainScene>();
+             waitForGuide(2.f);
+             EXPECT_EQ(guideScreen(), "GameMainScene");
+             EXPECT_EQ(step(), 63);
+         }},
+    });
 }
 
 TEST_F(GuideTest, TheHubLeadsThroughWeaponsUpgradeAndPetsIntoLevelThree) {
@@ -303,64 +355,53 @@ TEST_F(GuideTest, TheHubLeadsThroughWeaponsUpgradeAndPetsIntoLevelThree) {
     config->setSaveMaxStage(encodeAmount(3));  // levels 1 and 2 won
     ASSERT_TRUE(config->changeAndSaveGoldNum(1000));
     route(SceneTag::Login, SceneTag::Main);
-    waitForGuide(1.f);
-    ASSERT_EQ(guideScreen(), "GameMainScene");
-
-    FOLLOW_UNTIL(65);
-    waitForGuide(1.f);
-    ASSERT_EQ(guideScreen(), "WeaponLayer");
-    FOLLOW_UNTIL(66);
-    seconds(0.3f);
-    auto* weapons = dynamic_cast<WeaponLayer*>(find("WeaponLayer"));
-    ASSERT_NE(weapons, nullptr);
-    // a short roll shows the hint again; a roll onto the next weapon does it
-    drag(Vec2(520.f, 740.f), Vec2(480.f, 740.f));
-    EXPECT_EQ(step(), 66);
-    drag(Vec2(520.f, 740.f), Vec2(220.f, 740.f));
-    EXPECT_EQ(step(), 67);
-    FOLLOW_UNTIL(69);  // the lines, then back to the worn weapon
-    FOLLOW_UNTIL(70);  // the upgrade button, once the carousel has turned back
-    waitForGuide(1.f);
-    ASSERT_EQ(guideScreen(), "UpLvLayer");
-    FOLLOW_UNTIL(72);
-    seconds(0.3f);
-    EXPECT_EQ(config->getWeaponDataBySid(1)->getCurLv(), 2);  // the tap upgraded it
-    EXPECT_EQ(config->getCurrentGold(), 1000 - 300);
-    EXPECT_EQ(guide(), nullptr);  // the dialog is the player's again
-    tap(find("close_bt"));
-    waitForGuide(1.f);
-    ASSERT_EQ(guideScreen(), "WeaponLayer");
-    FOLLOW_UNTIL(74);
-    seconds(0.5f);
-    EXPECT_EQ(find("WeaponLayer"), nullptr);
-    waitForGuide(1.f);
-    ASSERT_EQ(guideScreen(), "GameMainScene");
-
-    FOLLOW_UNTIL(76);
-    waitForGuide(1.f);
-    ASSERT_EQ(guideScreen(), "PetLayer");
-    EXPECT_TRUE(PetManage::getInstance()->isUnlock(0));  // every cat starts with the chick
-    EXPECT_FALSE(PetManage::getInstance()->isFollow(0));
-    FOLLOW_UNTIL(78);
-    EXPECT_TRUE(PetManage::getInstance()->isFollow(0));
-    FOLLOW_UNTIL(80);
-    seconds(0.5f);
-    EXPECT_EQ(find("PetLayer"), nullptr);
-    waitForGuide(1.f);
-    ASSERT_EQ(guideScreen(), "GameMainScene");
-
-    FOLLOW_UNTIL(82);
-    for (int i = 0; i < 600 && !layerOf<DuplicateChoiceScene>(); ++i) frames(1);
-    waitForGuide(2.f);
-    ASSERT_EQ(guideScreen(), "DuplicateChoiceScene");
-    FOLLOW_UNTIL(84);
-    waitForGuide(2.f);
-    ASSERT_EQ(guideScreen(), "GameTaskLayer");
-    FOLLOW_UNTIL(86);
-    for (int i = 0; i < 600 && !layerOf<GamingScene>(); ++i) frames(1);
-    ASSERT_NE(layerOf<GamingScene>(), nullptr);
-    EXPECT_EQ(layerOf<GamingScene>()->getTollgateIndex(), 3);
-    EXPECT_EQ(step(), 86);
+    const auto closed = [this](const char* screen) {
+        return [this, screen] {
+            seconds(0.5f);
+            EXPECT_EQ(find(screen), nullptr) << screen;
+        };
+    };
+    walk({
+        {1.f, "GameMainScene", nullptr, 65, nullptr, nullptr},
+        {1.f, "WeaponLayer", nullptr, 66, nullptr,
+         [&] {
+             seconds(0.3f);
+             auto* weapons = dynamic_cast<WeaponLayer*>(find("WeaponLayer"));
+             ASSERT_NE(weapons, nullptr);
+             // a short roll shows the hint again; a roll onto the next weapon does it
+             drag(Vec2(520.f, 740.f), Vec2(480.f, 740.f));
+             EXPECT_EQ(step(), 66);
+             drag(Vec2(520.f, 740.f), Vec2(220.f, 740.f));
+             EXPECT_EQ(step(), 67);
+         }},
+        {0.f, nullptr, nullptr, 69, nullptr, nullptr},  // the lines, then back to the worn weapon
+        {0.f, nullptr, nullptr, 70, nullptr, nullptr},  // the upgrade button, once the carousel has turned back
+        {1.f, "UpLvLayer", nullptr, 72, nullptr,
+         [&] {
+             seconds(0.3f);
+             EXPECT_EQ(config->getWeaponDataBySid(1)->getCurLv(), 2);  // the tap upgraded it
+             EXPECT_EQ(config->getCurrentGold(), 1000 - 300);
+             EXPECT_EQ(guide(), nullptr);  // the dialog is the player's again
+             tap(find("close_bt"));
+         }},
+        {1.f, "WeaponLayer", nullptr, 74, nullptr, closed("WeaponLayer")},
+        {1.f, "GameMainScene", nullptr, 76, nullptr, nullptr},
+        {1.f, "PetLayer",
+         [] {
+             EXPECT_TRUE(PetManage::getInstance()->isUnlock(0));  // every cat starts with the chick
+             EXPECT_FALSE(PetManage::getInstance()->isFollow(0));
+         },
+         78, nullptr, [] { EXPECT_TRUE(PetManage::getInstance()->isFollow(0)); }},
+        {0.f, nullptr, nullptr, 80, nullptr, closed("PetLayer")},
+        {1.f, "GameMainScene", nullptr, 82, nullptr, [&] { waitFor<DuplicateChoiceScene>(); }},
+        {2.f, "DuplicateChoiceScene", nullptr, 84, nullptr, nullptr},
+        {2.f, "GameTaskLayer", nullptr, 86, nullptr,
+         [&] {
+             ASSERT_NE(waitFor<GamingScene>(), nullptr);
+             EXPECT_EQ(layerOf<GamingScene>()->getTollgateIndex(), 3);
+             EXPECT_EQ(step(), 86);
+         }},
+    });
 }
 
 TEST_F(GuideTest, TheWeaponScreenClosedHalfWayPointsTheHubAtItAgain) {
@@ -390,37 +431,45 @@ TEST_F(GuideTest, LevelThreeShowsTheSkillsOneAfterTheOtherAndItsWinEndsTheGuide)
     GamingScene* battle = enterBattle(3);
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(step(), 86);
-    seconds(4.f);
-    EXPECT_EQ(guide(), nullptr);
-    waitForGuide(1.5f);  // five seconds in
-    ASSERT_EQ(guideScreen(), "GameFight");
-    FOLLOW_UNTIL(89);  // two lines, then the bomb's button, which fires it
-    seconds(0.3f);
-    EXPECT_EQ(config->getSkillByType(SkillInfo::SkillBomb).count, bombs - 1);
-    EXPECT_EQ(battle->getGameState(), GameState::Playing);
-    seconds(5.f);
-    EXPECT_EQ(guide(), nullptr);
-    waitForGuide(1.5f);  // six seconds after
-    ASSERT_EQ(guideScreen(), "GameFight");
-    FOLLOW_UNTIL(92);
-    seconds(0.3f);
-    EXPECT_EQ(config->getSkillByType(SkillInfo::SkillFreeze).count, freezes - 1);
-    seconds(2.f);
-    EXPECT_EQ(guide(), nullptr);
-    waitForGuide(1.5f);  // three seconds after
-    ASSERT_EQ(guideScreen(), "GameFight");
-    FOLLOW_UNTIL(93);
-    seconds(0.3f);
-    EXPECT_EQ(guide(), nullptr);
-    EXPECT_EQ(battle->getGameState(), GameState::Playing);
-
-    battle->changeState(GameState::WinDelay);
-    for (int i = 0; i < 600 && !find("GameOverWinLayer"); ++i) frames(1);
-    waitForGuide(10.f);
-    ASSERT_EQ(guideScreen(), "GameOverWinLayer");
-    FOLLOW_UNTIL(kGuideEndStep);
-    seconds(0.3f);
-    EXPECT_EQ(guide(), nullptr);
+    // each skill's word comes a while after the one before, not at once
+    const auto quietFor = [this](float s) {
+        return [this, s] {
+            seconds(s);
+            EXPECT_EQ(guide(), nullptr);
+        };
+    };
+    quietFor(4.f)();
+    walk({
+        // five seconds in: two lines, then the bomb's button, which fires it
+        {1.5f, "GameFight", nullptr, 89, nullptr,
+         [&] {
+             seconds(0.3f);
+             EXPECT_EQ(config->getSkillByType(SkillInfo::SkillBomb).count, bombs - 1);
+             EXPECT_EQ(battle->getGameState(), GameState::Playing);
+             quietFor(5.f)();
+         }},
+        // six seconds after: the freeze
+        {1.5f, "GameFight", nullptr, 92, nullptr,
+         [&] {
+             seconds(0.3f);
+             EXPECT_EQ(config->getSkillByType(SkillInfo::SkillFreeze).count, freezes - 1);
+             quietFor(2.f)();
+         }},
+        // three seconds after: the shield's word
+        {1.5f, "GameFight", nullptr, 93, nullptr,
+         [&] {
+             seconds(0.3f);
+             EXPECT_EQ(guide(), nullptr);
+             EXPECT_EQ(battle->getGameState(), GameState::Playing);
+             battle->changeState(GameState::WinDelay);
+             waitFor([this] { return find("GameOverWinLayer") != nullptr; });
+         }},
+        {10.f, "GameOverWinLayer", nullptr, kGuideEndStep, nullptr,
+         [&] {
+             seconds(0.3f);
+             EXPECT_EQ(guide(), nullptr);
+         }},
+    });
 }
 
 TEST_F(GuideTest, AWonLevelPassesOverTheBattleStepsItNeverMet) {
@@ -466,12 +515,7 @@ TEST_F(GuideTest, ATutorialBrokenOffOnAnotherScreenGoesOnFromTheHub) {
     // the game closed on the weapon screen's swipe opens on the hub's step
     // that leads there
     GameGuideLayer::saveGuideSid(66);
-    director()->end();
-    engine::Director::destroyInstance();
-    GameData::destroyInstance();
-    GameConfig::getInstance()->resetForTesting();
-    engine::Backend::setCurrent(&backend());
-    launch();
+    relaunch();
     EXPECT_EQ(step(), 66);
     route(SceneTag::Login, SceneTag::Main);
     waitForGuide(1.f);
@@ -512,11 +556,7 @@ TEST_F(GuideTest, ADoneGuideShowsNothingOnAnyScreen) {
             route(SceneTag::Gaming, SceneTag::Main);
         }
         EXPECT_EQ(step(), done);
-        director()->end();
-        engine::Director::destroyInstance();
-        GameData::destroyInstance();
-        GameConfig::getInstance()->resetForTesting();
-        engine::Backend::setCurrent(&backend());
+        closeGame();
     }
 }
 
@@ -529,12 +569,7 @@ TEST_F(GuideTest, OnceDoneTheGuideNeverComesBackAfterARestart) {
     EXPECT_EQ(guide(), nullptr);
 
     // the same data folder, a new launch
-    director()->end();
-    engine::Director::destroyInstance();
-    GameData::destroyInstance();
-    GameConfig::getInstance()->resetForTesting();
-    engine::Backend::setCurrent(&backend());
-    launch();
+    relaunch();
     EXPECT_EQ(step(), kGuideEndStep);
     route(SceneTag::Login, SceneTag::Main);
     seconds(0.5f);

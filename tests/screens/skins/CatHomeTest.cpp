@@ -102,6 +102,12 @@ TEST_P(CatHomeTest, AnOwnedSkinIsChosenALockedOneIsGreyAndRefused) {
     EXPECT_FALSE(find("num_text")->isVisible()) << "a complete skin shows no count";
     ASSERT_NE(home->getDescLabel(), nullptr);
     EXPECT_EQ(home->getDescLabel()->getString(), gameText(1111));
+    // the fragments line it hides takes no room: the description is drawn
+    // whole at full size, with nothing below it to scroll to
+    EXPECT_FLOAT_EQ(home->getDescLabel()->getScale(), 1.f);
+    auto* scroll = find<ui::ScrollView>("desc_scr");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerSize().height, scroll->getContentSize().height);
     EXPECT_EQ(find<ui::ImageView>("cat_name")->getFileName(), "res/CatHome/catname1.png");
 
     struct Case {
@@ -238,6 +244,15 @@ TEST_P(CatHomeTest, ALockedSkinsTextsStayApartAndInsideTheirView) {
     auto* scroll = find<ui::ScrollView>("desc_scr");
     ASSERT_NE(scroll, nullptr);
     const Size view = scroll->getContentSize();
+    // the caption over the view and the tip under it keep out of it
+    Node* about = find("desc");
+    Node* tip = find("tip_text");
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(about->getParent(), scroll->getParent());
+    ASSERT_EQ(tip->getParent(), scroll->getParent());
+    EXPECT_GE(about->getBoundingBox().getMinY(), scroll->getBoundingBox().getMaxY());
+    EXPECT_LE(tip->getBoundingBox().getMaxY(), scroll->getBoundingBox().getMinY());
     for (int sid : {2, 3}) {
         SCOPED_TRACE("skin " + std::to_string(sid));
         home->changeShowCat(sid);
@@ -259,7 +274,8 @@ TEST_P(CatHomeTest, ALockedSkinsTextsStayApartAndInsideTheirView) {
             EXPECT_GE(box.getMinY(), -0.5f) << text->getString();
             EXPECT_LE(box.getMaxY(), view.height + 0.5f) << text->getString();
             EXPECT_LE(box.getMaxX(), view.width + 0.5f) << text->getString();
-            EXPECT_GE(box.size.height, 20.f) << "still readable";
+            // at least 31 points a line on screen (the tip under the view has 27)
+            EXPECT_GE(text->getLineHeight() * text->getScaleY(), 31.f) << "too small to read: " << text->getString();
         }
         EXPECT_LE(need->getBoundingBox().getMaxY(), desc->getBoundingBox().getMinY()) << "the two texts overlap";
     }

@@ -185,6 +185,19 @@ TEST_F(StoreTest, ThePromptsSecondButtonLeadsToTheCure) {
         auto* go = find<ui::Button>("Button_2");
         ASSERT_NE(go, nullptr);
         EXPECT_EQ(go->isVisible(), c.hasCure);
+        // the picture sits inside the panel's head band (300 to 400 points up
+        // the panel), the message is centred under it
+        Node* icon = find("prompt_icon");
+        Node* text = find("prompt_text");
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(icon->getParent(), nullptr);
+        const Rect box = icon->getBoundingBox();
+        EXPECT_GE(box.getMinY(), 300.f);
+        EXPECT_LE(box.getMaxY(), 400.f);
+        EXPECT_FLOAT_EQ(box.getMidX(), icon->getParent()->getContentSize().width / 2);
+        EXPECT_FLOAT_EQ(text->getBoundingBox().getMidX(), icon->getParent()->getContentSize().width / 2);
+        EXPECT_LT(text->getBoundingBox().getMaxY(), box.getMinY());
         if (!c.hasCure) {
             tapNamed("prompt_ok");
             seconds(0.3f);
