@@ -54,7 +54,9 @@ TEST_P(LoopScriptTest, TitleToWinLossQuitAndBackAfterARestart) {
     EXPECT_EQ(config->getLevelStar(TollgatePosition(1, 2)), 0);
     EXPECT_EQ(decodeAmount(config->getSaveMaxStageStar()), 1);
     EXPECT_EQ(decodeAmount(config->getSaveMaxStage()), 2);
-    EXPECT_EQ(config->getCurrentMint(), 3);  // five, one for the loss, one for the quit
+    // five, one for the loss, one for the quit, and any the first level's
+    // monsters dropped (the script checks each step against the one before)
+    EXPECT_GE(config->getCurrentMint(), 3);
     EXPECT_GE(config->getCurrentGold(), 105);
     EXPECT_NE(config->getReGinerBeginTime(), config->getReGinerEndTime());  // the next mint is on its way
     GameData::destroyInstance();
