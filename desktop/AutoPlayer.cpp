@@ -13,12 +13,14 @@
 #include "battle/skills/ItemManager.h"
 #include "battle/skills/SkillBase.h"
 #include "data/GameConfig.h"
+#include "data/GameGuideInfo.h"
 #include "data/WeaponData.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "screens/guide/GameGuideLayer.h"
 
 AutoPlayer::AutoPlayer(bool endWithBattle) : m_endWithBattle(endWithBattle) {}
 
@@ -237,6 +239,12 @@ void AutoPlayer::useSkills(engine::EventDispatcher* touches, int crowd, bool hos
     }
     auto* items = dynamic_cast<ItemManager*>(m_battle->getChildByName(ItemManager::kName));
     if (!items || (!bossFights && !m_skillsEverywhere)) return;
+    // the tutorial's battles keep the skills for the third one, which hands
+    // them out one by one and taps them itself: a bomb spent before its step
+    // leaves the step none to fire (the button opens the exchange instead,
+    // and the battle waits there)
+    const int step = GameGuideLayer::currentGuideSid();
+    if (step < kGuideEndStep && step != kGuideDoneStep) return;
     auto ready = [items](SkillInfo::SkillType type) {
         SkillBase* skill = items->getSkill(type);
         return skill && skill->getCanUse() && skill->getCurrentNum() > 0;

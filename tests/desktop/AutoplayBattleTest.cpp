@@ -9,6 +9,8 @@
 #include "AutoPlayer.h"
 #include "app/AppTestSupport.h"
 #include "app/VornLoadingScene.h"
+#include "data/GameGuideInfo.h"
+#include "screens/guide/GameGuideLayer.h"
 
 namespace apptest {
 namespace {
@@ -98,6 +100,17 @@ TEST_F(AutoplayBattleTest, APersonsHandPlaysItsBattleTheSameWayForASeed) {
     const BattleEnd exact = play(1, 2, 5);
     EXPECT_FALSE(first == exact) << "the hand changes the play: " << exact.summary << " after " << exact.frames
                                  << " frames either way";
+}
+
+TEST_F(AutoplayBattleTest, TheTutorialsBattlesKeepTheSkillsForTheOneThatShowsThem) {
+    // the third level's tutorial fires each skill from its own step: a bomb
+    // spent before it leaves the step none to fire, so while the tutorial
+    // runs the autoplay taps no skill; past it, it does
+    auto at = [](int step) { return [step] { GameGuideLayer::saveGuideSid(step); }; };
+    const BattleEnd guided = play(1, 4, 5, 60 * 120, nullptr, at(60));
+    EXPECT_EQ(guided.skills, 0) << guided.summary;
+    const BattleEnd past = play(1, 4, 5, 60 * 120, nullptr, at(kGuideDoneStep));
+    EXPECT_GT(past.skills, 0) << past.summary;
 }
 
 TEST_F(AutoplayBattleTest, ABattlePlaysTheSameDrawnOrNot) {
