@@ -46,8 +46,8 @@ PIECE_CHANCE = 0.85       # chance that the marked monster of a piece level drop
 # Pressure of single levels, found with the campaign simulator and
 # tools/content/tune_levels.py: it scales the shooting chance, and the
 # number and the density of the releases by its square root; on a boss
-# level the boss's hit points by its square root too, and below 1 its
-# attack by the square root. Levels not listed have 1.
+# level the boss's hit points by BOSS_HP_PRESSURE (its fourth root), and
+# below 1 its attack by the square root. Levels not listed have 1.
 LEVEL_PRESSURE = {
     (1, 1): 7.00, (1, 2): 16.00, (1, 3): 18.47, (1, 4): 12.78, (1, 5): 21.26,
     (1, 6): 14.01, (1, 7): 16.96, (1, 8): 18.20, (1, 9): 15.28, (1, 10): 15.68,

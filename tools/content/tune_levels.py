@@ -53,17 +53,46 @@ def target(star):
     return 0.75 - 0.03 * (star - 1)
 
 
+def read_rows(report):
+    return list(csv.DictReader(open(os.path.join(report, "levels.csv"))))
+
+
+def by_level(rows):
+    """The report's rows grouped by (star, level)."""
+    levels = {}
+    for r in rows:
+        levels.setdefault((int(r["star"]), int(r["level"])), []).append(r)
+    return levels
+
+
+def first_try(rs):
+    """The share of the rows won at the first try."""
+    return sum(1 for r in rs if r["won"] == "1" and r["attempts"] == "1") / len(rs)
+
+
+def mean_stars(rs):
+    return sum(int(r["stars"]) for r in rs) / len(rs)
+
+
+def read_toughness(text):
+    m = re.search(r"^HP_STAR = \[([^\]]*)\]", text, re.M)
+    return m, [float(v) for v in m.group(1).split(",")]
+
+
+def write_toughness(text, m, factors):
+    return text[:m.start(1)] + ", ".join("%.2f" % f for f in factors) + text[m.end(1):]
+
+
 def nudge_toughness(text, rows):
     """Makes the monsters of a star that earns more stars than the star
     before it a little tougher (HP_STAR); the pressure of the levels does
     the rest."""
-    m = re.search(r"^HP_STAR = \[([^\]]*)\]", text, re.M)
-    factors = [float(v) for v in m.group(1).split(",")]
+    m, factors = read_toughness(text)
     means = {}
     for star in range(1, len(factors) + 1):
         rs = [r for r in rows if int(r["star"]) == star]
         if len(rs) >= MIN_SEEDS:
-            means[star] = sum(int(r["stars"]) for r in rs) / len(rs)
+            means[star] = mean_stars(rs)
     for star in range(2, len(factors) + 1):
         if star not in means or star - 1 not in means or means[star] < means[star - 1] - STAR_MARGIN:
             continue
@@ -71,7 +100,7 @@ def nudge_toughness(text, rows):
         factors[star - 1] = round(min(old * TOUGHER, TOUGHNESS[1]), 2)
         print("star %d: %.2f stars after %.2f: toughness %.2f -> %.2f" % (star, means[star], means[star - 1], old,
                                                                        factors[star - 1]))
-    return text[:m.start(1)] + ", ".join("%.2f" % f for f in factors) + text[m.end(1):]
+    return write_toughness(text, m, factors)
 
 
 def read_table(text):
@@ -93,16 +122,13 @@ def write_table(text, m, table):
 
 
 def nudge(report, step=STEP):
-    rows = list(csv.DictReader(open(os.path.join(report, "levels.csv"))))
+    rows = read_rows(report)
     text = open(GENERATOR, encoding="utf-8").read()
     m, table = read_table(text)
-    levels = {}
-    for r in rows:
-        levels.setdefault((int(r["star"]), int(r["level"])), []).append(r)
-    for (s, l), rs in sorted(levels.items()):
+    for (s, l), rs in sorted(by_level(rows).items()):
         if len(rs) < MIN_SEEDS:
             continue
-        rate = sum(1 for r in rs if r["won"] == "1" and r["attempts"] == "1") / len(rs)
+        rate = first_try(rs)
         factor = math.exp(GAIN * (rate - target(s)))
         health = sum(float(r["health_left"]) for r in rs) / len(rs)
         if rate >= target(s) and health > 0.6:
@@ -128,19 +154,11 @@ def score(report, missed):
     tries: a seed that would stop weighs most, then a level won at the first
     try too seldom or too often, a star earning more stars than the one
     before, and a thing out of reach."""
-    rows = list(csv.DictReader(open(os.path.join(report, "levels.csv"))))
+    rows = read_rows(report)
     stopped = {r["seed"] for r in rows if r["won"] != "1" or int(r["attempts"]) > ATTEMPTS}
-    levels = {}
-    for r in rows:
-        levels.setdefault((int(r["star"]), int(r["level"])), []).append(r)
-    outside = 0
-    for rs in levels.values():
-        rate = sum(1 for r in rs if r["won"] == "1" and r["attempts"] == "1") / len(rs)
-        outside += rate < 0.4 or rate > 0.95
-    means = []
-    for star in sorted({s for s, _ in levels}):
-        rs = [r for r in rows if int(r["star"]) == star]
-        means.append(sum(int(r["stars"]) for r in rs) / len(rs))
+    levels = by_level(rows)
+    outside = sum(1 for rs in levels.values() if not 0.4 <= first_try(rs) <= 0.95)
+    means = [mean_stars([r for r in rows if int(r["star"]) == star]) for star in sorted({s for s, _ in levels})]
     rising = sum(1 for a, b in zip(means, means[1:]) if b > a)
     reach = sum(2 for line in missed if "out of reach" in line)
     # a level some seed passed only at its last tries or two is a stop
@@ -183,17 +201,15 @@ def misses(report, missed):
     """The single changes that would mend the run's misses, the most
     pressing first (a stopped seed, the stars' order, the band): (what,
     key, factor)."""
-    rows = list(csv.DictReader(open(os.path.join(report, "levels.csv"))))
+    rows = read_rows(report)
     changes = []
     for r in rows:
         if r["won"] != "1":
             changes.append(("pressure", (int(r["star"]), int(r["level"])), 0.85))
-    levels = {}
-    for r in rows:
-        levels.setdefault((int(r["star"]), int(r["level"])), []).append(r)
+    levels = by_level(rows)
     band = []
     for key, rs in sorted(levels.items()):
-        rate = sum(1 for r in rs if r["won"] == "1" and r["attempts"] == "1") / len(rs)
+        rate = first_try(rs)
         if rate > 0.95:
             band += [("pressure", key, f) for f in (1.5, 1.25, 1.12, 1.05)]
         elif rate < 0.4:
@@ -207,12 +223,11 @@ def misses(report, missed):
         changes += [("toughness", star, TOUGHER), ("toughness", star - 1, 1 / TOUGHER)]
         # or more pressure on the levels of that star, those that give the
         # most stars first
-        stars = {key: sum(int(r["stars"]) for r in rs) / len(rs) for key, rs in levels.items() if key[0] == star}
+        stars = {key: mean_stars(rs) for key, rs in levels.items() if key[0] == star}
         for key in sorted(stars, key=lambda k: -stars[k]):
             changes.append(("pressure", key, 1.08))
         # or less on the levels of the star before, those that give the fewest first
-        before = {key: sum(int(r["stars"]) for r in rs) / len(rs) for key, rs in levels.items()
-                  if key[0] == star - 1}
+        before = {key: mean_stars(rs) for key, rs in levels.items() if key[0] == star - 1}
         for key in sorted(before, key=lambda k: before[k]):
             changes.append(("pressure", key, 0.92))
     return changes + band
@@ -226,10 +241,9 @@ def apply(change):
         table[key] = min(max(table.get(key, 1.0) * factor, LIMITS[0]), LIMITS[1])
         text = write_table(text, m, table)
     else:
-        m = re.search(r"^HP_STAR = \[([^\]]*)\]", text, re.M)
-        factors = [float(v) for v in m.group(1).split(",")]
+        m, factors = read_toughness(text)
         factors[key - 1] = round(min(max(factors[key - 1] * factor, TOUGHNESS[0]), TOUGHNESS[1]), 2)
-        text = text[:m.start(1)] + ", ".join("%.2f" % f for f in factors) + text[m.end(1):]
+        text = write_toughness(text, m, factors)
     open(GENERATOR, "w", encoding="utf-8").write(text)
 
 
