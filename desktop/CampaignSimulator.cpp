@@ -19,6 +19,7 @@
 #include "data/CatSkin.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/GameGuideInfo.h"
 #include "data/Pet.h"
 #include "data/PetManage.h"
 #include "data/ShopPropData.h"
@@ -52,8 +53,6 @@ constexpr int kSkinSids[] = {2, 3};
 constexpr int kSkillStock = 2;
 // the charges of each skill bought before trying a lost level again
 constexpr int kRetrySkillStock = 3;
-// the first star's level whose tutorial shows the skills
-constexpr int kSkillsShownAtLevel = 3;
 // gold kept back when gold buys fish for an unlock
 constexpr int kSpareGold = 3000;
 
@@ -195,7 +194,7 @@ CampaignSimulator::Battle CampaignSimulator::playBattle(int star, int level, uin
         // before it a new player does not know what the buttons do
         AutoPlayer player(false);
         player.setSkill(m_skill, seed ^ 0x68E31DA4u);
-        player.setSkillsEverywhere(star > 1 || level >= kSkillsShownAtLevel);
+        player.setSkillsEverywhere(star > 1 || level >= kGuideSkillsLevel);
         player.install();
         const int maxFrames = int(maxSeconds * 60.f) + 60 * 30;  // the route in and the game-over layer
         for (int frame = 0; frame < maxFrames && !player.isSettled(); ++frame) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,6 +33,7 @@
 #include "data/PetManage.h"
 #include "engine/actions/Actions.h"
 #include "data/GameData.h"
+#include "data/GameGuideInfo.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
@@ -310,18 +312,19 @@ void GamingScene::startGame(int starID, int tollgateIndex) {
 void GamingScene::checkGuideAtStart() {
     if (m_currentStartLevel != 1) return;
     const int step = GameGuideLayer::currentGuideSid();
-    struct Range {
-        int level, first, last;
+    struct Start {
         float delay;
         const char* name;
     };
     // level 1's steps wait for its first monster; the others come on a timer
-    static const Range ranges[] = {{1, 20, 30, -1.f, ""}, {2, 51, 62, 1.f, ""}, {3, 86, 93, 5.f, "skill1"}};
-    for (const Range& r : ranges) {
+    static const Start starts[] = {{-1.f, ""}, {1.f, ""}, {5.f, "skill1"}};
+    static_assert(std::size(starts) == std::size(kGuideBattles));
+    for (size_t i = 0; i < std::size(kGuideBattles); ++i) {
+        const GuideBattle& r = kGuideBattles[i];
         if (m_currentTollgateIndex != r.level || step < r.first || step > r.last) continue;
         GameGuideLayer::saveGuideSid(r.first);
         if (GameData* store = GameData::getInstance()) store->flush();
-        if (r.delay >= 0.f) runDelayGuide(r.delay, r.name);
+        if (starts[i].delay >= 0.f) runDelayGuide(starts[i].delay, starts[i].name);
         return;
     }
 }

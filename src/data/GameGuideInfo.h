@@ -37,6 +37,15 @@ struct DialogChatInfo {
     std::string desc;     // the line
 };
 
+// The tutorial's battles, the first three levels of star 1, and the steps
+// each one runs: a battle started again sets the step back to its first.
+struct GuideBattle {
+    int level, first, last;
+};
+constexpr GuideBattle kGuideBattles[] = {{1, 20, 30}, {2, 51, 62}, {3, 86, 93}};
+// the battle whose tutorial shows the skills (a new player has not met them before)
+constexpr int kGuideSkillsLevel = kGuideBattles[2].level;
+
 // Where the finished tutorial leaves the saved step: no row, so nothing is
 // guided any more, and past 93, from which the hub opens the daily sign-in by
 // itself.

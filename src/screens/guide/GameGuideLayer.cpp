@@ -116,11 +116,6 @@ int hubRunBefore(int sid) {
 bool isHubChild(const std::string& screen) {
     return screen == "WeaponLayer" || screen == "UpLvLayer" || screen == "PetLayer";
 }
-// The first tutorial step of each guided level of star 1 and its last.
-struct LevelSteps {
-    int level, first, last;
-};
-const LevelSteps kLevelSteps[] = {{1, 20, 30}, {2, 51, 62}, {3, 86, 93}};
 }  // namespace
 
 bool GameGuideLayer::hasStepFor(const std::string& sceneName) {
@@ -174,7 +169,7 @@ int GameGuideLayer::resumeStepOnHub(int sid) {
 void GameGuideLayer::passUnreachedBattleSteps(int star, int level) {
     if (star != 1) return;
     const int sid = currentGuideSid();
-    for (const LevelSteps& range : kLevelSteps) {
+    for (const GuideBattle& range : kGuideBattles) {
         if (range.level != level || sid < range.first || sid > range.last) continue;
         for (const auto& [n, row] : GameConfig::getInstance()->getGuideMap()) {
             if (n <= sid || n > range.last) continue;
