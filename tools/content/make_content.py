@@ -26,7 +26,7 @@ ROLE_LEVELS = 30
 BASE_WAVES = 10           # wave entries of level 1-1
 WAVES_PER_LEVEL = 1.2     # added per level number overall
 HP_GROWTH = 1.15          # monster hit points per star
-HP_STAR = [0.91, 0.94, 1.36, 1.91, 2.08, 1.97]   # and a factor of each star's own
+HP_STAR = [0.88, 0.94, 1.36, 1.91, 2.08, 1.97]   # and a factor of each star's own
 # the share of its health a cat loses to one hit, in every star alike: the
 # attacks grow with the hit points a cat of the campaign has in that star
 HIT_SHARE = 0.07          # a shot or a crash of an ordinary monster
@@ -49,18 +49,18 @@ PIECE_CHANCE = 0.85       # chance that the marked monster of a piece level drop
 # level the boss's hit points by BOSS_HP_PRESSURE (its fourth root), and
 # below 1 its attack by the square root. Levels not listed have 1.
 LEVEL_PRESSURE = {
-    (1, 1): 7.00, (1, 2): 16.00, (1, 3): 18.47, (1, 4): 12.78, (1, 5): 21.26,
+    (1, 1): 7.00, (1, 2): 16.00, (1, 3): 40.00, (1, 4): 24.00, (1, 5): 21.26,
     (1, 6): 14.01, (1, 7): 16.96, (1, 8): 18.20, (1, 9): 15.28, (1, 10): 15.68,
     (2, 1): 6.10, (2, 2): 3.60, (2, 3): 6.00, (2, 4): 9.19, (2, 5): 12.76,
     (2, 6): 3.73, (2, 7): 3.01, (2, 8): 10.47, (2, 9): 20.46, (2, 10): 11.89,
     (3, 1): 3.15, (3, 2): 3.43, (3, 3): 5.69, (3, 4): 2.68, (3, 5): 4.18,
-    (3, 6): 2.51, (3, 7): 1.32, (3, 8): 8.19, (3, 9): 7.46, (3, 10): 4.76,
+    (3, 6): 2.51, (3, 7): 1.48, (3, 8): 8.19, (3, 9): 7.46, (3, 10): 4.05,
     (4, 1): 2.03, (4, 2): 1.31, (4, 4): 2.64, (4, 5): 2.59, (4, 6): 1.12,
     (4, 7): 0.79, (4, 8): 3.91, (4, 9): 2.32, (4, 10): 2.33,
-    (5, 1): 1.62, (5, 2): 1.88, (5, 3): 1.74, (5, 4): 1.43, (5, 5): 1.85,
-    (5, 6): 1.87, (5, 7): 0.94, (5, 8): 2.61, (5, 9): 1.51, (5, 10): 1.11,
-    (6, 1): 0.89, (6, 2): 1.42, (6, 3): 0.71, (6, 4): 1.03, (6, 5): 0.74,
-    (6, 6): 0.71, (6, 7): 0.54, (6, 8): 1.21, (6, 9): 0.97, (6, 10): 0.56,
+    (5, 1): 1.62, (5, 2): 1.88, (5, 3): 1.48, (5, 4): 1.43, (5, 5): 1.85,
+    (5, 6): 1.87, (5, 7): 0.94, (5, 8): 2.61, (5, 9): 2.27, (5, 10): 1.11,
+    (6, 1): 0.89, (6, 2): 1.03, (6, 3): 0.71, (6, 4): 0.88, (6, 5): 0.74,
+    (6, 6): 0.71, (6, 7): 0.54, (6, 8): 1.21, (6, 9): 0.82, (6, 10): 0.48,
 }
 # the economy of one pass through the campaign (see docs/content.md)
 BASE_GOLD, GOLD_STEP = 80, 25     # base award gold at overall level n: 80 + 25 n (bosses twice)
