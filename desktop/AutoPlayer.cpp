@@ -290,9 +290,10 @@ void AutoPlayer::switchWeapons(engine::EventDispatcher* touches, int crowd, bool
         --m_switchWait;
         return;
     }
-    CircleWeaponSelector* ring = CircleWeaponSelector::findIn(m_battle.get());
+    // the ring the cat turns (no search of the battle's whole tree each frame)
     FightRole* cat = m_battle->getRole();
-    if (!ring || !cat || ring->isOnAction()) return;
+    auto* ring = cat ? dynamic_cast<CircleWeaponSelector*>(cat->getWeaponSelector()) : nullptr;
+    if (!ring || ring->isOnAction()) return;
     const size_t n = ring->getCount();
     if (n == 0) return;
     size_t head = 0;
