@@ -1004,7 +1004,9 @@ void GamingScene::roleHitted(int hp, int maxHp) {
 }
 
 void GamingScene::weaponChanged(int bullets, int) {
-    if (CircleWeaponSelector* ring = CircleWeaponSelector::findIn(this); ring && m_role)
+    // every shot: the cat's own ring, not a search of the whole battle
+    if (!m_role) return;
+    if (auto* ring = dynamic_cast<CircleWeaponSelector*>(m_role->getWeaponSelector()))
         ring->updateBullet(m_role->getCurrentWeaponSid(), bullets);
 }
 
