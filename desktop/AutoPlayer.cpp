@@ -139,16 +139,22 @@ void AutoPlayer::step() {
     // hostages are never aimed at, nor is a monster with a hostage in the
     // line of fire from the cat (shooting one loses the level)
     std::vector<engine::Vec2> hostages;
+    std::vector<const Entity*> hostageEntities;
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList())
-        if (e && dynamic_cast<MonsterHostage*>(e.get())) hostages.push_back(e->getWorldPosition());
+        if (e && e->getMyType() == ObjType::Monster && dynamic_cast<MonsterHostage*>(e.get())) {
+            hostages.push_back(e->getWorldPosition());
+            hostageEntities.push_back(e.get());
+        }
     const engine::Vec2 from = m_battle->getRoleWorldPosition();
     FightRole* cat = m_battle->getRole();
+    const engine::Vec2 catAt = cat ? cat->getWorldPosition() : engine::Vec2();
     Entity* lowest = nullptr;
+    engine::Vec2 lowestAt;
     int crowd = 0;
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
         if (!e || !e->getisActiveCol()) continue;
         if (e->getMyType() != ObjType::Monster && e->getMyType() != ObjType::Boss) continue;
-        if (dynamic_cast<MonsterHostage*>(e.get())) continue;
+        if (std::find(hostageEntities.begin(), hostageEntities.end(), e.get()) != hostageEntities.end()) continue;
         // one outside the field (a wave monster waiting at the edge) cannot be
         // aimed at, nor one still behind the top bar: a finger put down there
         // would press the pause button, and lifting it would pause the battle
@@ -158,8 +164,8 @@ void AutoPlayer::step() {
         if (hostageInLine(from, at, hostages)) continue;
         // one low beside the cat lies outside the gun's arc: aiming at it
         // would hold the trigger up while the others come on
-        if (cat && !inArc(cat->getRoleInfo(), cat->getWorldPosition(), at)) continue;
-        if (!lowest || e->getWorldPosition().y < lowest->getWorldPosition().y) lowest = e.get();
+        if (cat && !inArc(cat->getRoleInfo(), catAt, at)) continue;
+        if (!lowest || at.y < lowestAt.y) lowest = e.get(), lowestAt = at;
     }
     useSkills(touches, crowd, !hostages.empty());
     switchWeapons(touches, crowd, m_bossFights, !hostages.empty());
@@ -184,7 +190,7 @@ void AutoPlayer::step() {
     }
     engine::Vec2 aim;
     // a target not seen yet: the finger stays where it was
-    if (!handAim(lowest, lowest->getWorldPosition(), aim)) return;
+    if (!handAim(lowest, lowestAt, aim)) return;
     // the top bar and the buttons beside the cat are no place for the
     // finger, whatever the miss
     aim.y = std::clamp(aim.y, from.y + kBelowAim, kTopBar - 1.f);
@@ -227,7 +233,7 @@ void AutoPlayer::lift(engine::EventDispatcher* touches) {
 void AutoPlayer::useSkills(engine::EventDispatcher* touches, int crowd, bool hostages) {
     bool bossFights = false;
     for (const engine::RefPtr<Entity>& e : m_battle->getEnemyList()) {
-        auto* boss = dynamic_cast<Boss*>(e.get());
+        auto* boss = e && e->getMyType() == ObjType::Boss ? dynamic_cast<Boss*>(e.get()) : nullptr;
         if (boss && (boss->getState() == BossStatus::BossFight || boss->getState() == BossStatus::BossFrozen))
             bossFights = true;
     }
@@ -290,9 +296,10 @@ void AutoPlayer::switchWeapons(engine::EventDispatcher* touches, int crowd, bool
         --m_switchWait;
         return;
     }
-    CircleWeaponSelector* ring = CircleWeaponSelector::findIn(m_battle.get());
+    // the ring the cat turns (no search of the battle's whole tree each frame)
     FightRole* cat = m_battle->getRole();
-    if (!ring || !cat || ring->isOnAction()) return;
+    auto* ring = cat ? dynamic_cast<CircleWeaponSelector*>(cat->getWeaponSelector()) : nullptr;
+    if (!ring || ring->isOnAction()) return;
     const size_t n = ring->getCount();
     if (n == 0) return;
     size_t head = 0;

@@ -84,6 +84,7 @@ void ArmatureAnimation::playWithIndex(int movementIndex, int durationTo, int loo
     m_startPending = true;
     m_freshPass = true;
     m_lastKey.assign(m_movement->bones.size(), -1);
+    resolveTrackBones();
     ++m_generation;
     // bones the movement does not animate go back to their rest pose
     for (Bone* b : bones) b->setTween(BoneTween());
@@ -105,6 +106,7 @@ void ArmatureAnimation::gotoAndPause(int frameIndex) {
     m_frame = std::clamp(double(frameIndex), 0.0, double(m_movement->duration));
     m_blendFrames = 0;
     m_lastKey.assign(m_movement->bones.size(), -1);
+    resolveTrackBones();
     applyPose(m_frame);
     m_paused = true;
 }
@@ -126,12 +128,20 @@ BoneTween ArmatureAnimation::tweenAt(const MovementBoneData& track, double frame
     return BoneTween::lerp(from, to, applyTweenEasing(a.easing, t));
 }
 
+void ArmatureAnimation::resolveTrackBones() {
+    m_trackBones.clear();
+    if (!m_armature || !m_movement) return;
+    for (const MovementBoneData& track : m_movement->bones) m_trackBones.push_back(m_armature->getBone(track.boneName));
+}
+
 void ArmatureAnimation::applyPose(double frame) {
     if (!m_armature || !m_movement) return;
     const std::vector<Bone*>& bones = m_armature->getBones();
+    // the bones were looked up by name when the movement was set
+    if (m_trackBones.size() != m_movement->bones.size()) resolveTrackBones();
     for (size_t t = 0; t < m_movement->bones.size(); ++t) {
         const MovementBoneData& track = m_movement->bones[t];
-        Bone* bone = m_armature->getBone(track.boneName);
+        Bone* bone = m_trackBones[t];
         if (!bone) continue;
         const FrameData* key = nullptr;
         bone->setTween(tweenAt(track, frame, &key));

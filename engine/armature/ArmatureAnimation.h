@@ -80,9 +80,14 @@ protected:
     friend T* createAutoreleased(A&&...);
     friend class Armature;
 
-    void detachArmature() { m_armature = nullptr; }
+    void detachArmature() {
+        m_armature = nullptr;
+        m_trackBones.clear();
+    }
     // Poses every bone at `frame` of the current movement.
     void applyPose(double frame);
+    // Looks up the bone of each of the movement's tracks.
+    void resolveTrackBones();
     BoneTween tweenAt(const MovementBoneData& track, double frame, const FrameData** key) const;
     // Fires the events of keys in (from, to], or [from, to] when
     // includeFrom; false when a callback changed what plays.
@@ -104,6 +109,7 @@ private:
     int m_blendFrames = 0;
     std::vector<BoneTween> m_blendFrom;  // by bone order of the armature
     std::vector<int> m_lastKey;          // per track: index of the key last entered
+    std::vector<Bone*> m_trackBones;     // per track: its bone (the armature's bones are fixed), or null
     MovementEventCallback m_movementCallback;
     FrameEventCallback m_frameCallback;
 };

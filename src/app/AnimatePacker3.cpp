@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -110,12 +111,24 @@ void AnimatePacker3::loadAnimations(const char* xmlFile) {
     }
     const std::string file = xmlFile;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    PackContents pack;
-    std::string error;
-    if (!readPack(file, pack, error)) {
-        engine::log("AnimatePacker3: cannot read pack %s", file.c_str());
-        return;
+    // while the asset tree is fixed (main thread), each pack file is parsed
+    // once; it is registered again on every call all the same
+    static std::map<std::string, PackContents> parsed;
+    // keyed by the name and where it leads (the search paths may change)
+    const std::string found = files->fixedPathFor(file);
+    const std::string fixed = found.empty() ? found : file + "\n" + found;
+    if (!files->isFixedAssets()) parsed.clear();
+    auto hit = fixed.empty() ? parsed.end() : parsed.find(fixed);
+    PackContents read;
+    if (hit == parsed.end()) {
+        std::string error;
+        if (!readPack(file, read, error)) {
+            engine::log("AnimatePacker3: cannot read pack %s", file.c_str());
+            return;
+        }
+        if (!fixed.empty()) hit = parsed.emplace(fixed, std::move(read)).first;
     }
+    const PackContents& pack = hit != parsed.end() ? hit->second : read;
     for (int i = 0; i < pack.emptySheetNames; ++i) engine::log("AnimatePacker3: %s: empty sheet name", file.c_str());
 
     // sheets are named relative to the pack's own folder, wherever the

@@ -594,14 +594,19 @@ void GamingScene::spawnStep(float dt) {
 
 void GamingScene::roleSideStep() {
     std::mt19937& random = Director::getInstance()->getRandomEngine();
+    // pointing a monster moves nothing: each side's place is read once
+    std::vector<Vec2> roles;
+    for (const RefPtr<Entity>& r : m_roleSideList)
+        if (r && r->getMyType() == ObjType::Role) roles.push_back(r->getWorldPosition());
+    if (roles.empty()) return;
     for (const RefPtr<Entity>& e : m_enemyList) {
         auto* monster = dynamic_cast<MonsterBase*>(e.get());
         if (!monster) continue;
-        for (const RefPtr<Entity>& r : m_roleSideList) {
-            if (!r || r->getMyType() != ObjType::Role) continue;
+        const Vec2 at = monster->getWorldPosition();
+        for (const Vec2& role : roles) {
             const float dx = static_cast<float>(random() % 70u);
             const float dy = static_cast<float>(random() % 70u);
-            Vec2 dir = r->getWorldPosition() + Vec2(dx, dy) - monster->getWorldPosition();
+            Vec2 dir = role + Vec2(dx, dy) - at;
             monster->setShotDir(dir.getNormalized());
         }
     }
@@ -1004,7 +1009,9 @@ void GamingScene::roleHitted(int hp, int maxHp) {
 }
 
 void GamingScene::weaponChanged(int bullets, int) {
-    if (CircleWeaponSelector* ring = CircleWeaponSelector::findIn(this); ring && m_role)
+    // every shot: the cat's own ring, not a search of the whole battle
+    if (!m_role) return;
+    if (auto* ring = dynamic_cast<CircleWeaponSelector*>(m_role->getWeaponSelector()))
         ring->updateBullet(m_role->getCurrentWeaponSid(), bullets);
 }
 

@@ -12,6 +12,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "app/render/RenderHelpersFixture.h"
+#include "engine/render/AnimationCache.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -103,6 +105,35 @@ TEST_F(AnimatePacker3Test, EveryCallRegistersThePackAgain) {
 
     packer()->loadAnimations(dataPath("packs/blast.xml").c_str());
     EXPECT_NE(engine::AnimationCache::getInstance()->getAnimation("blast"), nullptr);
+}
+
+// A packaged pack is parsed once while the asset tree is fixed (the
+// campaign simulator's way), yet registered again on every call; with the
+// tree not fixed, a changed file is read again.
+TEST_F(AnimatePacker3Test, WithFixedAssetsAPackagedPackIsParsedOnceAndStillRegisteredEachTime) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string root = testsupport::makeTempDir("vornpaw-pack-assets");
+    const std::string oldRoot = files->getAssetRoot();
+    files->setAssetRoot(root);
+    auto pack = [](const char* delay) {
+        return std::string("<pack><plists/><animations><animation><name>puff</name><delay>") + delay +
+               "</delay></animation></animations></pack>";
+    };
+    auto delayOfPuff = [] {
+        engine::Animate* animate = packer()->getAnimate("puff");
+        return animate ? animate->getAnimation()->getDelayPerUnit() : -1.f;
+    };
+    ASSERT_TRUE(files->writeStringToFile(pack("0.1"), root + "puff.xml"));
+    files->setFixedAssets(true);
+    EXPECT_FLOAT_EQ(delayOfPuff(), 0.1f);
+    ASSERT_TRUE(files->writeStringToFile(pack("0.3"), root + "puff.xml"));
+    engine::AnimationCache::getInstance()->removeAnimation("puff");
+    EXPECT_FLOAT_EQ(delayOfPuff(), 0.1f) << "registered again, from the pack as it was read";
+    files->setFixedAssets(false);
+    EXPECT_FLOAT_EQ(delayOfPuff(), 0.3f);
+    engine::AnimationCache::getInstance()->removeAnimation("puff");
+    files->setAssetRoot(oldRoot);
+    testsupport::removeTree(root);
 }
 
 // Played on a sprite, frame i shows from i x delay on, and the last stays.
