@@ -9,7 +9,7 @@ a="$out/game/animation/gamefight"
 mkdir -p "$g" "$a"
 
 # top bar: hit points and level progress
-convert -size 720x100 xc:'#00000080' "$g/topbar.png"
+convert -size 720x68 xc:'#00000080' "$g/topbar.png"
 convert -size 260x26 xc:none -fill '#e23b3b' -stroke '#5a0b0b' -strokewidth 3 \
   -draw 'roundrectangle 1,1 258,24 10,10' "$g/hp_bar.png"
 convert -size 260x26 xc:none -fill '#3a2020' -draw 'roundrectangle 1,1 258,24 10,10' "$g/hp_bar_bg.png"

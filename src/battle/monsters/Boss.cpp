@@ -127,8 +127,11 @@ bool Boss::init(const MonsterInfo& info) {
     m_state = BossStatus::BossIdle;
     const float h = getMySize().size.height;
     initBlood(info.hp, true, Vec2(0, h * 0.5f + 20));
-    if (getHealthBar()) getHealthBar()->setVisible(true);
-    if (getHealthBarBackground()) getHealthBarBackground()->setVisible(true);
+    for (Node* bar : {static_cast<Node*>(getHealthBar()), static_cast<Node*>(getHealthBarBackground())}) {
+        if (!bar) continue;
+        bar->setScale(kBarScaleX, kBarScaleY);
+        bar->setVisible(true);
+    }
     setisBloodShowing(true);
     m_attackInfos = info.attacks;
     return true;

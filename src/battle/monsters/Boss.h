@@ -40,6 +40,10 @@ public:
     // Where the boss may be.
     static constexpr float kAreaMinX = 200.f, kAreaMaxX = 520.f, kAreaMinY = 0.f, kAreaMaxY = 1280.f;
     static constexpr float kComeInTime = 3.0f;
+    // The monster bar stretched for a boss: 180 x 16 over its 189 x 22
+    // background, wide enough to follow through a long fight and, at the
+    // edge of the boss's area, clear of the pause button.
+    static constexpr float kBarScaleX = 2.25f, kBarScaleY = 1.6f;
     static constexpr float kBoltSpeed = 400.f;
     static constexpr const char* kWarningSound = GameSounds::kBossWarning;
 

@@ -15,6 +15,7 @@
 #include "battle/entity/BulletPool.h"
 #include "battle/entity/MonsterPool.h"
 #include "battle/gameover/GameOverFactory.h"
+#include "battle/monsters/Boss.h"
 #include "battle/monsters/MonsterBase.h"
 #include "battle/monsters/MonsterClasses.h"
 #include "battle/monsters/Meteorite.h"
@@ -23,6 +24,9 @@
 #include "data/GameConfig.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LoadingBar.h"
 #include "services/LocaleManager.h"
 #include "support/TestSupport.h"
 
@@ -95,6 +99,8 @@ const char* kMonsters =
     "<object id=\"5\" name=\"egg\" type=\"5\" level=\"1\" hp=\"20\" speed=\"0,0\" attnum=\"0\"/>"
     "<object id=\"6\" name=\"hostage\" type=\"6\" level=\"1\" hp=\"10\" file=\"monster_hostage\" "
     "speed=\"0,0\" attnum=\"0\"/>"
+    "<object id=\"101\" name=\"boss\" type=\"101\" level=\"1\" hp=\"900\" file=\"boss_1\" speed=\"0,0\" "
+    "attnum=\"10\"/>"
     "</m>";
 
 std::string level(const std::string& waves, const std::string& tasks = "") {
@@ -506,6 +512,54 @@ TEST_F(GamingSceneTest, AMonsterTypeThatMakesNoClassIsLoggedAndDoesNotHoldUpTheW
     EXPECT_TRUE(logs.contains("could not be made; skipped")) << logs.text();
     EXPECT_EQ(enemies(), 0u);
     EXPECT_EQ(battle->getGameState(), GameState::WinDelay);
+}
+
+// The boss stands at the top once it has come in; its bar floats over its
+// head at y 1200 and must neither hide under the top band's widgets nor be
+// too small to follow, wherever along its sideways area the boss moves.
+TEST_F(GamingSceneTest, ABossBarStaysClearOfTheTopBandAndIsWideEnoughToFollow) {
+    // the bar's pictures as the loading scene leaves them
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/GamingLayer/battle_frames.plist");
+    start(level(wave(1, 101, 0.f)));
+    stepFrames(static_cast<int>(Boss::kComeInTime * 60) + 10);
+    ASSERT_EQ(enemies(), 1u);
+    auto* boss = dynamic_cast<Boss*>(battle->getEnemyList().front().get());
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->getState(), BossStatus::BossFight);
+    ASSERT_NE(boss->getHealthBar(), nullptr);
+    ASSERT_NE(boss->getHealthBarBackground(), nullptr);
+
+    auto worldBox = [](const Node* node) {
+        return node->getNodeToWorldTransform().applyRect(Rect(Vec2(), node->getContentSize()));
+    };
+    Node* band = ui::LayoutLoader::seekNodeByName(battle, "Panel_1");
+    Node* pause = ui::LayoutLoader::seekNodeByName(battle, "Button_pause");
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(pause, nullptr);
+    std::vector<std::pair<std::string, Rect>> hud = {{"Panel_1", worldBox(band)}, {"Button_pause", worldBox(pause)}};
+    for (const auto& child : band->getChildren())
+        hud.emplace_back(child->getName().empty() ? "the band's picture" : child->getName(), worldBox(child));
+    ASSERT_GE(hud.size(), 7u) << "the band's bars, their backgrounds and the progress icon";
+
+    const Rect screen(0, 0, 720, 1280);
+    for (float x : {Boss::kAreaMinX, 360.f, Boss::kAreaMaxX}) {
+        boss->setPositionX(x);
+        for (const Node* bar : {static_cast<const Node*>(boss->getHealthBar()),
+                                static_cast<const Node*>(boss->getHealthBarBackground())}) {
+            const Rect box = worldBox(bar);
+            EXPECT_GE(box.getMinX(), screen.getMinX()) << "x " << x;
+            EXPECT_LE(box.getMaxX(), screen.getMaxX()) << "x " << x;
+            EXPECT_LE(box.getMaxY(), screen.getMaxY()) << "x " << x;
+            for (const auto& [name, widget] : hud)
+                EXPECT_FALSE(box.intersectsRect(widget))
+                    << "the boss bar at x " << x << " (" << box.getMinX() << ", " << box.getMinY() << ", "
+                    << box.size.width << " x " << box.size.height << ") lies under " << name;
+        }
+        const Rect bar = worldBox(boss->getHealthBar());
+        EXPECT_GE(bar.size.width, 160.f) << "a boss's bar reads across a long fight";
+        EXPECT_GE(bar.size.height, 12.f);
+        EXPECT_NEAR(bar.getMidY(), 1200.f, 2.f) << "20 above the boss's head, which stands 100 under the top";
+    }
 }
 
 }  // namespace
