@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -623,10 +625,25 @@ Node* loadFile(const std::string& file, Context& ctx, int depth, std::string& er
         error = "file not found";
         return nullptr;
     }
-    const std::string text = fu->getStringFromFile(file);
+    // while the asset tree is fixed (main thread), each of its layouts is
+    // parsed once; the nodes are built afresh every time
+    static std::map<std::string, std::shared_ptr<const json>> parsed;
+    // keyed by the name and where it leads (the search paths may change)
+    const std::string found = fu->fixedPathFor(file);
+    const std::string fixed = found.empty() ? found : file + "\n" + found;
+    if (!fu->isFixedAssets()) parsed.clear();
+    std::shared_ptr<const json> doc;
+    if (auto hit = fixed.empty() ? parsed.end() : parsed.find(fixed); hit != parsed.end()) {
+        doc = hit->second;
+    } else {
+        auto read = std::make_shared<json>();
+        if (!parseText(fu->getStringFromFile(file), *read, error)) return nullptr;
+        doc = read;
+        if (!fixed.empty()) parsed.emplace(fixed, doc);
+    }
     ctx.source = file;
     ctx.includes.push_back(file);
-    Node* n = buildRoot(text, ctx, depth, error);
+    Node* n = buildNode(*doc, ctx, depth);
     ctx.includes.pop_back();
     return n;
 }

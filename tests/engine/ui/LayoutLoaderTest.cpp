@@ -124,6 +124,40 @@ TEST_F(LayoutLoaderTest, SelfIncludeIsCutWithALogLine) {
     EXPECT_TRUE(logs.contains("includes itself")) << logs.text();
 }
 
+// While the asset tree is fixed (the campaign simulator's way) a packaged
+// layout is parsed once and its nodes are built afresh each time; a layout
+// in the writable folder is read each time, as is every file once the tree
+// is no longer fixed.
+TEST_F(LayoutLoaderTest, WithFixedAssetsAPackagedLayoutIsParsedOnceAndASavedOneEachTime) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string root = testsupport::makeTempDir("vornpaw-layout-assets");
+    const std::string oldRoot = files->getAssetRoot();
+    files->setAssetRoot(root);
+    auto layout = [](const char* name) { return std::string(R"({"type": "Node", "name": ")") + name + "\"}"; };
+    auto nameOf = [](const std::string& file) {
+        RefPtr<Node> n(LayoutLoader::createNode(file));
+        return n ? n->getName() : std::string("(none)");
+    };
+    const std::string saved = writableDir() + "saved.csb";
+    ASSERT_TRUE(files->writeStringToFile(layout("first"), root + "screen.csb"));
+    ASSERT_TRUE(files->writeStringToFile(layout("saved first"), saved));
+    files->setFixedAssets(true);
+    RefPtr<Node> a(LayoutLoader::createNode("screen.csb"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(nameOf(saved), "saved first");
+    ASSERT_TRUE(files->writeStringToFile(layout("second"), root + "screen.csb"));
+    ASSERT_TRUE(files->writeStringToFile(layout("saved second"), saved));
+    RefPtr<Node> b(LayoutLoader::createNode("screen.csb"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getName(), "first") << "the tree is taken as it was";
+    EXPECT_NE(a.get(), b.get()) << "a tree of its own each time";
+    EXPECT_EQ(nameOf(saved), "saved second");
+    files->setFixedAssets(false);
+    EXPECT_EQ(nameOf("screen.csb"), "second");
+    files->setAssetRoot(oldRoot);
+    testsupport::removeTree(root);
+}
+
 // Files that are no layout give null; files with smaller faults give a
 // tree with the faulty parts at their defaults. Either way a log line.
 struct BadInput {
