@@ -60,6 +60,38 @@ TEST_F(EnglishScreensTest, CaptionsAndWordPicturesAreEnglish) {
     screenshot("levelpanel_en.png");
 }
 
+// Level 6's condition on its panel: one English line of it is wider than
+// the panel, so it wraps, centred above the worn weapons.
+TEST_F(EnglishScreensTest, ALevelsConditionWrapsInsideItsPanel) {
+    launch(true);
+    GameConfig* config = GameConfig::getInstance();
+    config->wearWeapon(1);
+    config->setSaveMaxStageStar(encodeAmount(1));
+    config->setSaveMaxStage(encodeAmount(6));
+    route(SceneTag::Main, SceneTag::DuplicateChoice, {1, 0});
+    auto* map = layerOf<DuplicateChoiceScene>();
+    ASSERT_NE(map, nullptr);
+    map->jumpTo(1, 6);
+    seconds(0.5f);
+    EXPECT_EQ(text("Text_level"), "Level 6");
+    auto* alert = find<ui::TextWidgetBase>("BitmapFontLabel_alert");
+    Node* panel = find("Panel_content_normal");
+    Node* row = find("ListView_1");
+    ASSERT_NE(alert, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(alert->getString().find("hostages"), std::string::npos) << alert->getString();
+    auto worldBox = [](const Node* node) {
+        return node->getNodeToWorldTransform().applyRect(Rect(Vec2(), node->getContentSize()));
+    };
+    const Rect box = worldBox(alert), inside = worldBox(panel);
+    EXPECT_GE(box.getMinX(), inside.getMinX()) << "the condition runs off the panel's left";
+    EXPECT_LE(box.getMaxX(), inside.getMaxX()) << "the condition runs off the panel's right";
+    EXPECT_GE(box.getMinY(), inside.getMinY()) << "the condition runs into the worn weapons";
+    EXPECT_LE(box.getMaxY(), worldBox(row).getMinY()) << "the condition runs into the reward row";
+    EXPECT_NEAR(box.getMidX(), inside.getMidX(), 2.f);
+}
+
 TEST_F(EnglishScreensTest, AchievementCaptionsStayInsideTheirPictures) {
     enterHub();
     tapNamed("btn_cj");

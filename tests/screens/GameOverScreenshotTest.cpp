@@ -143,6 +143,34 @@ TEST_P(GameOverScreenshotTest, EachOverlayOverARunningBattle) {
     EXPECT_EQ(config()->getCurrentMint(), mint) << "going back costs nothing";
 }
 
+// Level 6's condition (hostages) under the clearing reward: wrapped inside
+// the win panel in English, where one line of it is wider than the panel.
+TEST_P(GameOverScreenshotTest, TheLevelsConditionStaysInsideTheWinPanel) {
+    GamingScene* battle = enterBattle(1, 6);
+    ASSERT_NE(battle, nullptr);
+    TollgateSettlement s = settlement(TollgateSettlement::SettlementWin, 1, 6);
+    s.star = 3;
+    for (const GameTaskAwardInfo& entry : config()->getTollgateConfig().tasks)
+        if (entry.taskid == 0) s.awards.push_back(entry);
+    auto* win = dynamic_cast<GameOver_Win*>(show(battle, s));
+    ASSERT_NE(win, nullptr);
+    auto* alert = find<ui::TextWidgetBase>("BitmapFontLabel_alert");
+    ASSERT_NE(alert, nullptr);
+    const bool english = std::string(GetParam()) == "en";
+    EXPECT_NE(alert->getString().find(english ? "hostages" : "人质"), std::string::npos) << alert->getString();
+    auto worldBox = [](const Node* node) {
+        return node->getNodeToWorldTransform().applyRect(Rect(Vec2(), node->getContentSize()));
+    };
+    const Rect text = worldBox(alert), panel = worldBox(win->getNormalPanel());
+    EXPECT_GT(text.size.width, 100.f);
+    EXPECT_GE(text.getMinX(), panel.getMinX()) << "the condition runs off the panel's left";
+    EXPECT_LE(text.getMaxX(), panel.getMaxX()) << "the condition runs off the panel's right";
+    EXPECT_GE(text.getMinY(), panel.getMinY()) << "the condition runs into the buttons";
+    EXPECT_NEAR(text.getMidX(), panel.getMidX(), 2.f) << "centred under the reward";
+    const Rect row = worldBox(win->getNormalList());
+    EXPECT_LE(text.getMaxY(), row.getMinY()) << "the condition runs into the reward row";
+}
+
 TEST_P(GameOverScreenshotTest, GiftWinListsWhatWasPickedUp) {
     if (std::string(GetParam()) != "en") GTEST_SKIP() << "one language is enough for the gift list";
     GamingScene* battle = enterBattle(1, 5);

@@ -181,9 +181,10 @@ void GameOver_Win::initExpAwdData(const std::vector<ItemChance>& collected) {
 
 void GameOver_Win::initTollgateAwdView(TollgateSettlement settlement) {
     if (auto* alert = seek<ui::TextWidgetBase>(m_normalPanel, "BitmapFontLabel_alert")) {
-        alert->setString("");
+        std::string text;
         for (const GameTaskDesc& desc : updateTaskDesc())
-            if (desc.type == 3 || desc.type == 4) alert->setString(desc.desc);
+            if (desc.type == 3 || desc.type == 4) text = desc.desc;
+        GameTaskContentView::showAlert(alert, text);
     }
     if (!m_normalList) return;
     m_normalList->removeAllItems();

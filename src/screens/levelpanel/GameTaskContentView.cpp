@@ -78,6 +78,15 @@ std::string GameTaskContentView::numberedTask(int number, const std::string& tex
     return replaceFirstNumber(ScreenTexts::get(ScreenTexts::TaskRowNumber), number) + text;
 }
 
+void GameTaskContentView::showAlert(ui::TextWidgetBase* alert, const std::string& text) {
+    if (!alert) return;
+    if (Label* label = alert->getVirtualRenderer()) {
+        label->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+        label->setMaxLineWidth(kAlertWidth / std::max(0.1f, alert->getScaleX()));
+    }
+    alert->setString(text);
+}
+
 void GameTaskContentView::wire(Node* parent) {
     for (const char* name : {"Button_task_start", "Button_task_close"}) {
         auto* button = seek<ui::Button>(parent, name);
@@ -153,9 +162,10 @@ void GameTaskContentView_Normal::initTaskData() {
 
 void GameTaskContentView_Normal::initNormalList() {
     if (auto* alert = seek<ui::TextWidgetBase>(m_normalPanel, "BitmapFontLabel_alert")) {
-        alert->setString("");
+        std::string text;
         for (const GameTaskDesc& desc : m_descs)
-            if (desc.type == 3 || desc.type == 4) alert->setString(desc.desc);
+            if (desc.type == 3 || desc.type == 4) text = desc.desc;
+        showAlert(alert, text);
     }
     if (!m_normalList) return;
     m_normalList->removeAllItems();

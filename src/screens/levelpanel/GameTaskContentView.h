@@ -14,6 +14,7 @@
 namespace engine::ui {
 class ImageView;
 class ListView;
+class TextWidgetBase;
 }  // namespace engine::ui
 
 class GameTaskContentView : public engine::ui::Layout {
@@ -39,6 +40,12 @@ public:
     // A task row's text after its number, "2. Win within 39 seconds" or
     // "2、39秒内通关": no digit of the text runs into the number.
     static std::string numberedTask(int number, const std::string& text);
+
+    // The level's warning or condition under the clearing reward ("Keep the
+    // hostages safe: ..."), centred and wrapped to kAlertWidth on screen so
+    // a long one stays inside the panel, here and on the win layer.
+    static constexpr float kAlertWidth = 500.f;
+    static void showAlert(engine::ui::TextWidgetBase* alert, const std::string& text);
 
 protected:
     void wire(engine::Node* parent);
