@@ -200,7 +200,9 @@ void GameOver_Win::initTollgateAwdView(TollgateSettlement settlement) {
         if (it == entries.end()) entries.emplace_back(kind, count);
         else it->second += count;
     }
-    m_normalList->setContentSize(Size(135.f * entries.size(), 105.f));
+    const float width = m_normalPanel ? m_normalPanel->getContentSize().width : 0.f;
+    const auto [slot, scale] = rewardSlot(entries.size(), width);
+    m_normalList->setContentSize(Size(slot * entries.size(), kRewardRowHeight));
     for (const auto& [kind, count] : entries) {
         Node* node = ui::LayoutLoader::createNode("csb/Node_Normal_get.csb");
         if (!node) continue;
@@ -208,8 +210,15 @@ void GameOver_Win::initTollgateAwdView(TollgateSettlement settlement) {
             if (auto* icon = seek<Sprite>(panel, "sprite_normalitem_icon")) icon->setTexture(bonusPicture(kind));
             setCaption(panel, "BitmapFontLabel_normalitem_num", "+" + std::to_string(count));
         }
-        m_normalList->pushBackCustomItem(wrap(node, Size(135, 105)));
+        node->setScale(scale);
+        m_normalList->pushBackCustomItem(wrap(node, Size(slot, kRewardRowHeight)));
     }
+}
+
+std::pair<float, float> GameOver_Win::rewardSlot(size_t entries, float width) {
+    if (entries == 0 || !(width > 0.f)) return {kRewardSlot, 1.f};
+    const float slot = std::min(kRewardSlot, width / static_cast<float>(entries));
+    return {slot, std::min(1.f, slot / kRewardSlotLeast)};
 }
 
 void GameOver_Win::initExtraView(TollgateSettlement settlement) { initAwd(m_awardPanel, settlement); }

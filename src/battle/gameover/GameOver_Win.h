@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 
 #include "engine/base/Ref.h"
 
@@ -57,6 +58,15 @@ public:
     static constexpr float kStarDrop = 0.5f;
     static constexpr float kDialogsAfter = 3 * kStarDelay + kStarDrop + 0.2f;
     static constexpr float kGuideCheck = 0.3f;
+    // The clear reward's row: an entry is 135 wide; a row of more than four
+    // (the clear reward and what the battle picked up) is narrowed to the
+    // panel, and its entries are drawn smaller once a slot is under 90.
+    static constexpr float kRewardSlot = 135.f;
+    static constexpr float kRewardSlotLeast = 90.f;
+    static constexpr float kRewardRowHeight = 105.f;
+    // The width of the clear reward's slots and the scale of their entries
+    // for a row of `entries` in a panel `width` wide.
+    static std::pair<float, float> rewardSlot(size_t entries, float width);
 
     // The base award: the first entry of the awards with task id 0 (null
     // when the level has none).

@@ -176,6 +176,62 @@ TEST_F(GameOverTest, WinPaysTheBaseAwardAndFirstTimeTaskAwardsExactlyOnce) {
     EXPECT_EQ(fish(), fish0 + 5);
 }
 
+// The clear reward and everything the battle picked up share one row: a
+// crowded row is narrowed to its panel, and no entry's picture or amount
+// runs off the panel or into its neighbour's.
+TEST_F(GameOverTest, ACrowdedClearRewardRowStaysInsideItsPanel) {
+    struct Case {
+        std::vector<ItemChance> collected;
+        size_t entries;
+        float slot, scale;
+    } cases[] = {
+        {{{4, 30, 0.f}}, 1, 135.f, 1.f},
+        {{{3, 6, 0.f}, {9, 1, 0.f}, {10, 1, 0.f}}, 4, 135.f, 1.f},
+        {{{3, 6, 0.f}, {5, 1, 0.f}, {6, 1, 0.f}, {9, 1, 0.f}, {10, 1, 0.f}}, 6, 560.f / 6, 1.f},
+        {{{3, 6, 0.f}, {5, 1, 0.f}, {6, 1, 0.f}, {7, 1, 0.f}, {8, 1, 0.f}, {9, 1, 0.f}, {10, 1, 0.f}}, 8, 70.f,
+         70.f / 90.f},
+    };
+    auto worldBox = [](const Node* node) {
+        return node->getNodeToWorldTransform().applyRect(Rect(Vec2(), node->getContentSize()));
+    };
+    for (const Case& c : cases) {
+        TollgateSettlement s = win(1, 1, 2, false);
+        s.collected = c.collected;
+        auto* layer = dynamic_cast<GameOver_Win*>(show(s));
+        ASSERT_NE(layer, nullptr);
+        stepFrames(40);  // the layer has popped up
+        ui::ListView* list = layer->getNormalList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->getItems().size(), c.entries);
+        Node* panel = ui::LayoutLoader::seekNodeByName(layer, "Panel_normal");
+        ASSERT_NE(panel, nullptr);
+        const Rect inside = worldBox(panel);
+        const auto [slot, scale] = GameOver_Win::rewardSlot(c.entries, panel->getContentSize().width);
+        EXPECT_NEAR(slot, c.slot, 0.01f) << c.entries << " entries";
+        EXPECT_NEAR(scale, c.scale, 0.01f) << c.entries << " entries";
+        std::vector<Rect> drawn;
+        for (const char* part : {"sprite_normalitem_icon", "BitmapFontLabel_normalitem_num"}) {
+            std::vector<Rect> row;
+            for (const auto& item : list->getItems()) {
+                Node* node = ui::LayoutLoader::seekNodeByName(item, part);
+                ASSERT_NE(node, nullptr) << part;
+                row.push_back(worldBox(node));
+            }
+            for (size_t i = 0; i < row.size(); ++i) {
+                EXPECT_TRUE(inside.containsPoint(row[i].origin) &&
+                            inside.containsPoint(Vec2(row[i].getMaxX(), row[i].getMaxY())))
+                    << part << " " << i << " of " << c.entries << " runs off the panel: x " << row[i].getMinX()
+                    << " to " << row[i].getMaxX();
+                if (i > 0) {
+                    EXPECT_LE(row[i - 1].getMaxX(), row[i].getMinX() + 0.5f)
+                        << part << " " << i << " of " << c.entries << " runs into the one before";
+                }
+            }
+        }
+        layer->removeFromParent();
+    }
+}
+
 TEST_F(GameOverTest, StarsOnlyRise) {
     struct Case {
         int first, second, kept;
