@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -110,18 +111,48 @@ std::string chart(const std::string& title, const std::vector<std::string>& xLab
             s << "\"/>\n";
         }
     }
-    for (const Guide& g : guides) {
+    // the guides' labels beside their lines, moved apart where prices lie
+    // close together so that none covers another
+    constexpr double kLabelGap = 11;
+    std::vector<size_t> order(guides.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return y(guides[a].value) < y(guides[b].value); });
+    std::vector<double> labelY(guides.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        labelY[order[k]] = y(guides[order[k]].value) + 4;
+        if (k > 0) labelY[order[k]] = std::max(labelY[order[k]], labelY[order[k - 1]] + kLabelGap);
+    }
+    for (size_t k = order.size(); k-- > 0;) {
+        const double lowest = k + 1 < order.size() ? labelY[order[k + 1]] - kLabelGap : top + plotH + 4;
+        labelY[order[k]] = std::min(labelY[order[k]], lowest);
+    }
+    for (size_t i = 0; i < guides.size(); ++i) {
+        const Guide& g = guides[i];
         s << "<line x1=\"" << left << "\" x2=\"" << left + plotW << "\" y1=\"" << y(g.value) << "\" y2=\"" << y(g.value)
           << "\" stroke=\"" << g.color << "\" stroke-dasharray=\"5,4\"/>\n";
-        s << "<text x=\"" << left + plotW + 4 << "\" y=\"" << y(g.value) + 4 << "\" font-size=\"10\" fill=\"" << g.color
+        s << "<text x=\"" << left + plotW + 4 << "\" y=\"" << labelY[i] << "\" font-size=\"10\" fill=\"" << g.color
           << "\">" << escape(g.label) << "</text>\n";
     }
     s << "<line x1=\"" << left << "\" x2=\"" << left << "\" y1=\"" << top << "\" y2=\"" << top + plotH
       << "\" stroke=\"#333\"/>\n";
     s << "<line x1=\"" << left << "\" x2=\"" << left + plotW << "\" y1=\"" << top + plotH << "\" y2=\"" << top + plotH
       << "\" stroke=\"#333\"/>\n";
-    // below the labels of guide lines near the top (the 95 % line)
+    // in the column of the guides' labels, where no label is: the first
+    // place from a fifth of the way down (below the 95 % line's label)
+    auto clear = [&](double from) {
+        for (size_t k = 0; k < series.size(); ++k) {
+            const double rowTop = from + 18.0 * double(k), rowBottom = rowTop + 12;
+            for (double at : labelY)
+                if (rowBottom > at - 12 && rowTop < at + 2) return false;
+        }
+        return true;
+    };
     double legendY = top + plotH * 0.2;
+    for (double at = legendY; at + 18.0 * double(series.size()) <= top + plotH; at += 2)
+        if (clear(at)) {
+            legendY = at;
+            break;
+        }
     for (const Series& se : series) {
         s << "<rect x=\"" << W - right + 10 << "\" y=\"" << legendY << "\" width=\"12\" height=\"12\" fill=\"" << se.color
           << "\"/><text x=\"" << W - right + 28 << "\" y=\"" << legendY + 11 << "\">" << escape(se.name) << "</text>\n";

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -217,6 +218,42 @@ TEST_F(SimulationReportTest, TheChecksNameWhatMissesTheTargets) {
     std::vector<LevelRow> back;
     ASSERT_TRUE(SimulationReport::readLevels(m_dir + "levels.csv", back));
     EXPECT_EQ(5u, back.size());
+}
+
+// Prices close together (and a level lock beside each) once drew their
+// labels over each other, and the legend over a label: in every plot of the
+// page the labels of the guide lines stand apart, and no legend row covers one.
+TEST_F(SimulationReportTest, ThePlotsLabelsOfCloseGuidesStandApartAndClearOfTheLegend) {
+    SimulationReport report;
+    std::vector<LevelRow> rows;
+    for (int level = 1; level <= 10; ++level) rows.push_back(row(1, 1, level, true, 2, 1));
+    report.add(rows);
+    report.add({ShopRow{1, "weapon", 3, 2, "gold", 800, "1-2"}, ShopRow{1, "weapon", 2, 4, "gold", 1500, "1-4"},
+                ShopRow{1, "pet", 1, 5, "gold", 1700, "1-5"}, ShopRow{1, "weapon", 5, 9, "gold", 4000, ""},
+                ShopRow{1, "weapon", 4, 7, "fish", 40, "1-7"}, ShopRow{1, "pet", 2, 11, "fish", 45, ""}});
+    ASSERT_TRUE(report.write(m_dir));
+    const std::string page = readFile(m_dir + "index.html");
+    // a guide's label is a small text at the right of the plot, a legend row a 12-point square
+    const std::regex label(R"re(<text x="794" y="([0-9.e+-]+)" font-size="10")re");
+    const std::regex legend(R"re(<rect x="800" y="([0-9.e+-]+)" width="12")re");
+    int plots = 0;
+    for (size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) {
+        const std::string svg = page.substr(at, page.find("</svg>", at) - at);
+        std::vector<double> labels, rowsAt;
+        for (std::sregex_iterator m(svg.begin(), svg.end(), label), end; m != end; ++m)
+            labels.push_back(std::stod((*m)[1]));
+        for (std::sregex_iterator m(svg.begin(), svg.end(), legend), end; m != end; ++m)
+            rowsAt.push_back(std::stod((*m)[1]));
+        std::sort(labels.begin(), labels.end());
+        SCOPED_TRACE("plot " + std::to_string(plots));
+        for (size_t i = 1; i < labels.size(); ++i) EXPECT_GE(labels[i] - labels[i - 1], 10.9) << "labels overlap";
+        for (double top : rowsAt)
+            for (double baseline : labels)
+                EXPECT_FALSE(top + 12 > baseline - 12 && top < baseline + 2)
+                    << "legend at " << top << " over the label at " << baseline;
+        plots += labels.empty() ? 0 : 1;
+    }
+    EXPECT_GE(plots, 4) << "the main plot, the gold, the fish and the locks";
 }
 
 #ifdef VORNPAW_BINARY
