@@ -4,6 +4,9 @@
 // written there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "ScreensTestSupport.h"
 #include "battle/GamingScene.h"
 #include "battle/gameover/GameOverFactory.h"
@@ -65,6 +68,15 @@ protected:
         s.tollgateIndex = level;
         return s;
     }
+    // a win of the loaded level with this many stars, awarding what the
+    // level's tasks of these ids give (0: the clearing reward)
+    static TollgateSettlement win(int star, int level, int stars, std::initializer_list<int> taskIds) {
+        TollgateSettlement s = settlement(TollgateSettlement::SettlementWin, star, level);
+        s.star = stars;
+        for (const GameTaskAwardInfo& entry : config()->getTollgateConfig().tasks)
+            if (std::find(taskIds.begin(), taskIds.end(), entry.taskid) != taskIds.end()) s.awards.push_back(entry);
+        return s;
+    }
     // every task row of the list starts "N. " in English and "N、" in
     // Chinese: none of the task's own digits runs into its number
     void expectNumberedRows(const char* listName) {
@@ -87,10 +99,7 @@ TEST_P(GameOverScreenshotTest, EachOverlayOverARunningBattle) {
     ASSERT_NE(battle, nullptr);
 
     // win: stars, the clearing reward with the picked-up items, the task tab
-    TollgateSettlement s = settlement(TollgateSettlement::SettlementWin, 1, 1);
-    s.star = 2;
-    for (const GameTaskAwardInfo& entry : config()->getTollgateConfig().tasks)
-        if (entry.taskid == 0 || entry.taskid == 2) s.awards.push_back(entry);
+    TollgateSettlement s = win(1, 1, 2, {0, 2});
     s.collected = {{4, 30, 0.f}, {9, 1, 0.f}};
     auto* win = dynamic_cast<GameOver_Win*>(show(battle, s, 2.1f));
     ASSERT_NE(win, nullptr);
@@ -148,10 +157,7 @@ TEST_P(GameOverScreenshotTest, EachOverlayOverARunningBattle) {
 TEST_P(GameOverScreenshotTest, TheLevelsConditionStaysInsideTheWinPanel) {
     GamingScene* battle = enterBattle(1, 6);
     ASSERT_NE(battle, nullptr);
-    TollgateSettlement s = settlement(TollgateSettlement::SettlementWin, 1, 6);
-    s.star = 3;
-    for (const GameTaskAwardInfo& entry : config()->getTollgateConfig().tasks)
-        if (entry.taskid == 0) s.awards.push_back(entry);
+    const TollgateSettlement s = win(1, 6, 3, {0});
     auto* win = dynamic_cast<GameOver_Win*>(show(battle, s));
     ASSERT_NE(win, nullptr);
     auto* alert = find<ui::TextWidgetBase>("BitmapFontLabel_alert");
