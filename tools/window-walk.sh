@@ -18,23 +18,33 @@ SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$bin" --autoplay --guide done --see
     --verbose --data-dir "$data" >"$out/window.log" 2>&1 &
 pid=$!
 
+# an X client that hangs (an import stuck with the server grabbed) would
+# hold every other one: each call gets a few seconds and the walk stops
+# with a clear message
+x11() {
+  local status=0
+  timeout 20 "$@" || status=$?
+  [ "$status" -eq 124 ] && { echo "window-walk: '$1' did not finish in 20 s (is the X server stuck?)" >&2; exit 1; }
+  [ "$status" -eq 0 ] || { echo "window-walk: '$*' failed ($status)" >&2; exit 1; }
+}
 win=""
 for _ in $(seq 1 100); do
-  win="$(xdotool search --name '^Vornpaw$' 2>/dev/null | head -1 || true)"
+  win="$(timeout 5 xdotool search --name '^Vornpaw$' 2>/dev/null | head -1 || true)"
   [ -n "$win" ] && break
   sleep 0.1
 done
 [ -n "$win" ] || { echo "window-walk: no window came up (see $out/window.log)" >&2; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$win")"  # WIDTH, HEIGHT
+geometry="$(x11 xdotool getwindowgeometry --shell "$win")" || exit 1
+eval "$geometry"  # WIDTH, HEIGHT
 
 # a design point (720 x 1280, origin bottom left) to the window's pixels
 tap() {
   local x=$(( $1 * WIDTH / 720 )) y=$(( (1280 - $2) * HEIGHT / 1280 ))
-  xdotool mousemove --window "$win" "$x" "$y" mousedown 1
+  x11 xdotool mousemove --window "$win" "$x" "$y" mousedown 1
   sleep 0.08
-  xdotool mouseup 1
+  x11 xdotool mouseup 1
 }
-shot() { import -window "$win" "$out/$1.png"; echo "window-walk: $out/$1.png"; }
+shot() { x11 import -window "$win" "$out/$1.png"; echo "window-walk: $out/$1.png"; }
 
 sleep 2.5;  shot window-title
 tap 380 800; sleep 3.5; shot window-hub
