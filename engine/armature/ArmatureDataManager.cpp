@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/FixedAssetCache.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 
@@ -29,23 +30,11 @@ Parsed parseFile(const std::string& file);
 // fixed (FileUtils::setFixedAssets) a file is parsed once: the armatures
 // are shared and never changed.
 Parsed loadFile(const std::string& file) {
-    static std::mutex mutex;
-    static std::map<std::string, Parsed> parsed;
-    // keyed by the name and where it leads (the search paths may change)
-    const std::string found = FileUtils::getInstance()->fixedPathFor(file);
-    const std::string fixed = found.empty() ? found : file + "\n" + found;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!FileUtils::getInstance()->isFixedAssets()) parsed.clear();
-        auto hit = fixed.empty() ? parsed.end() : parsed.find(fixed);
-        if (hit != parsed.end()) return hit->second;
-    }
-    Parsed p = parseFile(file);
-    if (!fixed.empty() && p.ok) {
-        std::lock_guard<std::mutex> lock(mutex);
-        parsed.emplace(fixed, p);
-    }
-    return p;
+    static FixedAssetCache<Parsed> parsed;
+    return *parsed.get(file, [&file](Parsed& out) {
+        out = parseFile(file);
+        return out.ok;
+    });
 }
 
 Parsed parseFile(const std::string& file) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/base/Log.h"
 #include "engine/particles/PropertyList.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/FixedAssetCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -78,24 +78,13 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string reason;
-    PropertyDict d;
-    // while the asset tree is fixed (main thread), each of its files is
-    // parsed once
-    static std::map<std::string, PropertyDict> parsed;
-    // keyed by the name and where it leads (the search paths may change)
-    const std::string found = files->fixedPathFor(plistFile);
-    const std::string fixed = found.empty() ? found : plistFile + "\n" + found;
-    if (!files->isFixedAssets()) parsed.clear();
-    auto hit = fixed.empty() ? parsed.end() : parsed.find(fixed);
-    if (hit != parsed.end()) {
-        d = hit->second;
-    } else if (!files->isFileExist(plistFile)) {
-        reason = "file not found";
-    } else if (!parsePropertyListDict(files->getStringFromFile(plistFile), d, reason)) {
-        reason = "malformed: " + reason;
-    } else if (!fixed.empty()) {
-        parsed.emplace(fixed, d);
-    }
+    static FixedAssetCache<PropertyDict> parsed;
+    const std::shared_ptr<const PropertyDict> read = parsed.get(plistFile, [&](PropertyDict& out) {
+        if (!files->isFileExist(plistFile)) reason = "file not found";
+        else if (!parsePropertyListDict(files->getStringFromFile(plistFile), out, reason)) reason = "malformed: " + reason;
+        return reason.empty();
+    });
+    const PropertyDict& d = *read;
     if (reason.empty() && propertyInt(d, "maxParticles", 0) <= 0) reason = "maxParticles must be above 0";
     if (!reason.empty()) {
         log("ParticleSystem: cannot load %s: %s", plistFile.c_str(), reason.c_str());

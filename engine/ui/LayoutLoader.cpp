@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/FixedAssetCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -625,22 +624,13 @@ Node* loadFile(const std::string& file, Context& ctx, int depth, std::string& er
         error = "file not found";
         return nullptr;
     }
-    // while the asset tree is fixed (main thread), each of its layouts is
-    // parsed once; the nodes are built afresh every time
-    static std::map<std::string, std::shared_ptr<const json>> parsed;
-    // keyed by the name and where it leads (the search paths may change)
-    const std::string found = fu->fixedPathFor(file);
-    const std::string fixed = found.empty() ? found : file + "\n" + found;
-    if (!fu->isFixedAssets()) parsed.clear();
-    std::shared_ptr<const json> doc;
-    if (auto hit = fixed.empty() ? parsed.end() : parsed.find(fixed); hit != parsed.end()) {
-        doc = hit->second;
-    } else {
-        auto read = std::make_shared<json>();
-        if (!parseText(fu->getStringFromFile(file), *read, error)) return nullptr;
-        doc = read;
-        if (!fixed.empty()) parsed.emplace(fixed, doc);
-    }
+    // a layout of the fixed asset tree is parsed once; its nodes are built
+    // afresh every time
+    static FixedAssetCache<json> parsed;
+    bool ok = true;
+    const std::shared_ptr<const json> doc =
+        parsed.get(file, [&](json& out) { return ok = parseText(fu->getStringFromFile(file), out, error); });
+    if (!ok) return nullptr;
     ctx.source = file;
     ctx.includes.push_back(file);
     Node* n = buildNode(*doc, ctx, depth);

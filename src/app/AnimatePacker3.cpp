@@ -4,10 +4,10 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <map>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/FixedAssetCache.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/AnimationCache.h"
@@ -111,24 +111,19 @@ void AnimatePacker3::loadAnimations(const char* xmlFile) {
     }
     const std::string file = xmlFile;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    // while the asset tree is fixed (main thread), each pack file is parsed
-    // once; it is registered again on every call all the same
-    static std::map<std::string, PackContents> parsed;
-    // keyed by the name and where it leads (the search paths may change)
-    const std::string found = files->fixedPathFor(file);
-    const std::string fixed = found.empty() ? found : file + "\n" + found;
-    if (!files->isFixedAssets()) parsed.clear();
-    auto hit = fixed.empty() ? parsed.end() : parsed.find(fixed);
-    PackContents read;
-    if (hit == parsed.end()) {
+    // a pack of the fixed asset tree is parsed once, and registered again on
+    // every call all the same
+    static engine::FixedAssetCache<PackContents> parsed;
+    bool ok = true;
+    const std::shared_ptr<const PackContents> read = parsed.get(file, [&](PackContents& out) {
         std::string error;
-        if (!readPack(file, read, error)) {
-            engine::log("AnimatePacker3: cannot read pack %s", file.c_str());
-            return;
-        }
-        if (!fixed.empty()) hit = parsed.emplace(fixed, std::move(read)).first;
+        return ok = readPack(file, out, error);
+    });
+    if (!ok) {
+        engine::log("AnimatePacker3: cannot read pack %s", file.c_str());
+        return;
     }
-    const PackContents& pack = hit != parsed.end() ? hit->second : read;
+    const PackContents& pack = *read;
     for (int i = 0; i < pack.emptySheetNames; ++i) engine::log("AnimatePacker3: %s: empty sheet name", file.c_str());
 
     // sheets are named relative to the pack's own folder, wherever the
