@@ -36,6 +36,9 @@ protected:
     }
     void TearDown() override {
         VornLoadingScene::setFollowingPetLookup(nullptr);
+        // the list walk of a loading scene still on screen posts to the
+        // director when it ends: let it, before the director goes
+        VornLoadingScene::settleBackgroundWork();
         AppTest::TearDown();
     }
     // Starts a route and runs until the loading scene is on screen.
